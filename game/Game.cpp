@@ -1,0 +1,504 @@
+// The rules of Strawlot, each handler and procedure as one ordered list of steps.
+#include "Game.h"
+
+#include "Number.h"
+
+#include <algorithm>
+#include <string>
+
+namespace strawlot {
+
+namespace {
+
+constexpr const char *drawMessage = "DRAW ANY MATCHSTICK YOU WANT!";
+constexpr const char *bonusMessage = "DRAW ANY BONUSSTICK YOU WANT!";
+constexpr const char *nextRoundVerdict = "You get to the next round!";
+constexpr const char *gameOverVerdict = "Game over!";
+constexpr const char *finalPointsText = "FINAL POINTS : ";
+
+// What a pulled stick does to the points of the round, by class and stick group.
+struct Award {
+    enum Op { Add, Double, AddThenDouble } op;
+    int amount;
+    const char *caption;
+
+    std::int64_t apply(std::int64_t points) const
+    {
+        switch (op) {
+        case Add: return points + amount;
+        case Double: return points * 2;
+        case AddThenDouble: return (points + amount) * 2;
+        }
+        return points;
+    }
+};
+
+constexpr Award awards[4][5] = {
+    {{Award::Add, -1, "SHORT STICK (-1 POINT)"},
+     {Award::Add, -2, "SHORT STICK (-2 POINTS)"},
+     {Award::Add, -3, "SHORT STICK (-3 POINTS)"},
+     {Award::Add, -4, "SHORT STICK (-4 POINTS)"},
+     {Award::Add, -10, "SHORT STICK (-10 POINTS)"}},
+    {{Award::Add, 0, "MIDDLE STICK (NO POINTS)"},
+     {Award::Add, 0, "MIDDLE STICK (NO POINTS)"},
+     {Award::Add, 0, "MIDDLE STICK (NO POINTS)"},
+     {Award::Add, 0, "MIDDLE STICK (NO POINTS)"},
+     {Award::Add, 0, "MIDDLE STICK (NO POINTS)"}},
+    {{Award::Add, 10, "LONG STICK (+10 POINTS)"},
+     {Award::Add, 8, "LONG STICK (+8 POINTS)"},
+     {Award::Add, 6, "LONG STICK (+6 POINTS)"},
+     {Award::Add, 4, "LONG STICK (+4 POINTS)"},
+     {Award::Double, 0, "LONG STICK (DOUBLE POINTS)"}},
+    {{Award::Add, 50, "XL STICK (+50 POINTS)"},
+     {Award::Add, 48, "XL STICK (+48 POINTS)"},
+     {Award::Add, 46, "XL STICK (+46 POINTS)"},
+     {Award::Add, 44, "XL STICK (+44 POINTS)"},
+     {Award::AddThenDouble, 40, "XL STICK (+40 POINTS AND DOUBLE POINTS)"}},
+};
+
+struct ClassLook {
+    int beeps;
+    Control picture;
+};
+
+constexpr ClassLook classLook[4] = {
+    {4, Control::Picvedettylyhyt},
+    {9, Control::Picvedettykeski},
+    {14, Control::Picvedettypitka},
+    {19, Control::Picvedettyxl},
+};
+
+} // namespace
+
+// ---- helpers -------------------------------------------------------------------------------
+
+// floor(r × n) for the next value r; a value outside [0, 1) is held to the nearest end.
+int Game::draw(int n)
+{
+    const double r = window.nextRandom();
+    if (!(r >= 0.0))
+        return 0;
+    if (r >= 1.0)
+        return n - 1;
+    return std::min(static_cast<int>(r * n), n - 1);
+}
+
+void Game::showAll(Control c)
+{
+    for (int i = 0; i < controlCount(c); ++i)
+        show(c, i);
+}
+
+void Game::hideAll(Control c)
+{
+    for (int i = 0; i < controlCount(c); ++i)
+        hide(c, i);
+}
+
+void Game::enableAll(Control c, int first, int last, bool enabled)
+{
+    for (int i = first; i <= last; ++i)
+        window.setEnabled(c, i, enabled);
+}
+
+void Game::hideDrawnSticks()
+{
+    hide(Control::Picvedettylyhyt);
+    hide(Control::Picvedettykeski);
+    hide(Control::Picvedettypitka);
+    hide(Control::Picvedettyxl);
+}
+
+void Game::hideBonusPanel()
+{
+    hideAll(Control::Line3);
+    hideAll(Control::Picbtikku);
+    hideAll(Control::Lblchance);
+}
+
+void Game::showDrawsLeft()
+{
+    for (int g = 0; g < 5; ++g)
+        window.setCaption(Control::Lblleft, g, number(s.drawsLeft[g]));
+}
+
+// ---- start-up and the title screen ---------------------------------------------------------
+
+void Game::Form_Load()
+{
+    s.hiScore = startHiScore;
+    window.setTimer(true);
+    // The surface keeps its drawings and works in pixels by construction.
+    otsikko();
+}
+
+void Game::otsikko()
+{
+    hideAll(Control::Line1);
+    hideAll(Control::Line2);
+    window.clearSurface();
+    window.setTop(Control::Pictitle1, 0, 8);
+    window.setTop(Control::Pictitle2, 0, 104);
+    window.setTop(Control::Pictitle3, 0, 200);
+    window.setFormBackColour(TitleBrown);
+    window.setBackColour(Control::Lblquellum, 0, TitleBrown);
+    window.setBackColour(Control::Lblwritten, 0, TitleBrown);
+    hide(Control::Lblohje);
+    hide(Control::Cmdfinal);
+    hide(Control::Lblstrawlot);
+    show(Control::Pictitle1);
+    show(Control::Pictitle2);
+    show(Control::Picviiva);
+    show(Control::Pictitle3);
+}
+
+void Game::Tmr1_Timer()
+{
+    // Stirs the generator, so that the first game depends on how long the title was shown.
+    s.lot = draw(5);
+}
+
+// ---- the menu ------------------------------------------------------------------------------
+
+void Game::mnustart_Click()
+{
+    window.setTimer(false);
+    hide(Control::Cmdfinal);
+    s.roundPoints = 0;
+    s.earlierPoints = 0;
+    s.roundNo = 1;
+    s.freeSticks = 0;
+    s.drawsLeft.fill(drawsPerGroup);
+    hideBonusPanel();
+    hide(Control::Lblbonus1);
+    hide(Control::Lblbonus2);
+    hide(Control::Lbltotal);
+    hide(Control::Lbltb);
+    hide(Control::Cmdjatko);
+    window.clearBonusHeads();
+    showDrawsLeft();
+    window.setCaption(Control::Lblpoints, 0, number(s.roundPoints));
+    window.setCaption(Control::Lblearl, 0, number(s.earlierPoints));
+    window.setCaption(Control::Lblround, 0, number(s.roundNo));
+    window.setCaption(Control::Lblfree, 0, number(s.freeSticks));
+    hideDrawnSticks();
+    window.clearResultHeads();
+    window.setCaption(Control::Lblohje, 0, drawMessage);
+    hide(Control::Pictitle1);
+    hide(Control::Pictitle2);
+    hide(Control::Pictitle3);
+    hide(Control::Picviiva);
+    window.setFormBackColour(BoardGrey);
+    window.setBackColour(Control::Lblquellum, 0, BoardGrey);
+    window.setBackColour(Control::Lblwritten, 0, BoardGrey);
+    showAll(Control::Line1);
+    for (int i = 0; i < 16; ++i) {
+        show(Control::Pictikku, i);
+        window.setEnabled(Control::Pictikku, i, true);
+        show(Control::Line2, i);
+    }
+    show(Control::Lblstrawlot);
+    showAll(Control::Lblleft);
+    for (int i = 0; i < 10; ++i) {
+        show(Control::Lbllong, i);
+        show(Control::Lblplus, i);
+    }
+    for (Control c : {Control::Lblpointsots, Control::Lblearlots, Control::Lblrnroots, Control::Lblhiots,
+                      Control::Lblfreeots, Control::Lblpoints, Control::Lblearl, Control::Lblround,
+                      Control::Lblhi, Control::Lblfree})
+        show(c);
+    show(Control::Lblohje);
+    window.paintMainHeads(Black);
+}
+
+void Game::mnusound_Click()
+{
+    if (s.soundOff == 1) {
+        s.soundOff = 0;
+        window.setCaption(Control::mnusound, 0, "Sounds on");
+    } else {
+        s.soundOff = 1;
+        window.setCaption(Control::mnusound, 0, "Sounds off");
+        window.silence();
+    }
+}
+
+void Game::mnuend_Click()
+{
+    window.quit();
+}
+
+// ---- the main draw -------------------------------------------------------------------------
+
+void Game::Pictikku_Click(int index)
+{
+    if (index < 0 || index >= controlCount(Control::Pictikku))
+        return;
+    s.lot = draw(5); // never read; it only moves the generator on
+    enableAll(Control::Pictikku, 0, 15, false);
+    s.picked = index;
+    s.drawAllowed = 1;
+    for (int g = 0; g < 5; ++g) {
+        if (s.drawsLeft[g] == 0 && groupOf(index) == g) {
+            enableAll(Control::Pictikku, 0, 15, true);
+            s.drawAllowed = 0;
+        }
+    }
+    if (s.drawAllowed == 1)
+        arvonta();
+}
+
+void Game::arvonta()
+{
+    const int g = groupOf(s.picked);
+    s.lot = groupFirst[g] + draw(groupSize[g]);
+    s.drawsLeft[g] -= 1;
+    window.setCaption(Control::Lblleft, g, number(s.drawsLeft[g]));
+    tarkistus();
+}
+
+void Game::tarkistus()
+{
+    hide(Control::Pictikku, s.picked);
+    window.eraseMainHead(s.picked);
+    s.isShort = s.isMiddle = s.isLong = s.isXl = 0;
+    if (s.lot == s.picked) {
+        s.hit = 1;
+        s.isLong = 1;
+    } else {
+        s.hit = 0;
+        s.isMiddle = 1;
+    }
+    s.roll = draw(5);
+    if (s.roll == 0) {
+        if (s.hit == 0) {
+            s.isShort = 1;
+            s.isMiddle = 0;
+        } else {
+            s.isXl = 1;
+            s.isLong = 0;
+        }
+    }
+    if (s.isShort == 1) lyhyt();
+    if (s.isMiddle == 1) keski();
+    if (s.isLong == 1) pitka();
+    if (s.isXl == 1) xl();
+}
+
+// ---- stick results -------------------------------------------------------------------------
+
+void Game::lyhyt() { showResult(StickClass::Short); }
+void Game::keski() { showResult(StickClass::Middle); }
+void Game::pitka() { showResult(StickClass::Long); }
+void Game::xl() { showResult(StickClass::Xl); }
+
+void Game::showResult(StickClass c)
+{
+    const ClassLook &look = classLook[static_cast<int>(c)];
+    if (s.soundOff == 0)
+        window.beep(look.beeps);
+    show(look.picture);
+    window.paintResultHead(c);
+    const Award &award = awards[static_cast<int>(c)][groupOf(s.picked)];
+    s.roundPoints = award.apply(s.roundPoints);
+    window.setCaption(Control::Lblohje, 0, award.caption);
+    window.setCaption(Control::Lblpoints, 0, number(s.roundPoints));
+}
+
+// ---- acknowledging a result ----------------------------------------------------------------
+
+void Game::Picvedettylyhyt_Click() { jatko(); }
+void Game::Picvedettykeski_Click() { jatko(); }
+void Game::Picvedettypitka_Click() { jatko(); }
+void Game::Picvedettyxl_Click() { jatko(); }
+
+void Game::jatko()
+{
+    const bool spent = std::all_of(s.drawsLeft.begin(), s.drawsLeft.end(), [](int n) { return n == 0; });
+    if (spent)
+        bonus();
+    else
+        jatko2();
+}
+
+void Game::jatko2()
+{
+    hideDrawnSticks();
+    window.clearResultHeads();
+    window.setCaption(Control::Lblohje, 0, drawMessage);
+    for (int i = 0; i < 16; ++i) {
+        show(Control::Pictikku, i);
+        window.setEnabled(Control::Pictikku, i, true);
+    }
+    window.paintMainHeads(Black);
+}
+
+// ---- the bonus round -----------------------------------------------------------------------
+
+void Game::bonus()
+{
+    s.bonus1Done = 0;
+    s.bonus2Done = 0;
+    hideDrawnSticks();
+    window.clearResultHeads();
+    hideAll(Control::Lblleft);
+    for (int i = 0; i < 10; ++i) {
+        hide(Control::Lbllong, i);
+        hide(Control::Lblplus, i);
+    }
+    for (int i = 0; i < 16; ++i) {
+        hide(Control::Pictikku, i);
+        hide(Control::Line2, i);
+    }
+    window.paintMainHeads(BoardGrey);
+    show(Control::Lblbonus1);
+    show(Control::Lblbonus2);
+    showAll(Control::Line3);
+    window.setCaption(Control::Lblohje, 0, bonusMessage);
+    for (int i = 0; i < 14; ++i) {
+        show(Control::Picbtikku, i);
+        window.setEnabled(Control::Picbtikku, i, true);
+    }
+    window.paintBonusHeads();
+    for (int i = 0; i < 16; ++i) {
+        window.setTextColour(Control::Lblchance, i, White);
+        show(Control::Lblchance, i);
+    }
+}
+
+void Game::Picbtikku_Click(int index)
+{
+    if (index < 0 || index >= controlCount(Control::Picbtikku))
+        return;
+    s.picked = index;
+    if (index < 10)
+        bonusstick1();
+    if (index > 9)
+        bonusstick2();
+}
+
+void Game::bonusstick1()
+{
+    s.bonus1Done = 1;
+    hide(Control::Picbtikku, s.picked);
+    window.eraseBonusHead(s.picked);
+    enableAll(Control::Picbtikku, 0, 9, false);
+    s.lot = draw(10) + 11;
+    s.lot *= 1000;
+    s.bonusTotal = s.lot;
+    window.setTextColour(Control::Lblchance, static_cast<int>(s.bonusTotal / 1000 - 10), Red);
+    if (s.bonus1Done == 1 && s.bonus2Done == 1)
+        bonusloppu();
+}
+
+void Game::bonusstick2()
+{
+    s.bonus2Done = 1;
+    hide(Control::Picbtikku, s.picked);
+    window.eraseBonusHead(s.picked);
+    enableAll(Control::Picbtikku, 10, 13, false);
+    s.lot = draw(4);
+    s.bonusKind = s.lot;
+    window.setTextColour(Control::Lblchance, 12 + s.bonusKind, Red);
+    if (s.bonus1Done == 1 && s.bonus2Done == 1)
+        bonusloppu();
+}
+
+void Game::bonusloppu()
+{
+    s.nextRound = 0;
+    s.advance = 0;
+    hide(Control::Lblohje);
+    show(Control::Lbltotal);
+    switch (static_cast<BonusKind>(s.bonusKind)) {
+    case BonusKind::DoubleBonus: s.bonusTotal *= 2; break;
+    case BonusKind::HalfBonus: s.bonusTotal /= 2; break;
+    case BonusKind::NormalBonus: break;
+    case BonusKind::FreeGameStick: s.freeSticks += 1; break;
+    }
+    window.setCaption(Control::Lbltb, 0, number(s.bonusTotal));
+    show(Control::Lbltb);
+    if (s.bonusTotal <= s.roundPoints)
+        s.advance = 1;
+    if (s.bonusTotal > s.roundPoints && s.freeSticks > 0) {
+        s.freeSticks -= 1;
+        s.advance = 1;
+    }
+    window.setCaption(Control::Cmdjatko, 0, s.advance == 1 ? nextRoundVerdict : gameOverVerdict);
+    show(Control::Cmdjatko);
+    s.nextRound = s.advance == 1 ? 1 : 0;
+}
+
+// ---- the end of a round --------------------------------------------------------------------
+
+void Game::Cmdjatko_Click()
+{
+    if (s.nextRound == 1)
+        pelijatkuu();
+    else
+        peliloppu();
+}
+
+void Game::pelijatkuu()
+{
+    hideBonusPanel();
+    hide(Control::Lblbonus1);
+    hide(Control::Lblbonus2);
+    hide(Control::Lbltotal);
+    hide(Control::Lbltb);
+    hide(Control::Cmdjatko);
+    window.clearBonusHeads();
+    s.earlierPoints = s.earlierPoints + s.roundPoints + s.bonusTotal;
+    s.roundPoints = 0;
+    window.setCaption(Control::Lblpoints, 0, number(s.roundPoints));
+    window.setCaption(Control::Lblearl, 0, number(s.earlierPoints));
+    s.roundNo += 1;
+    window.setCaption(Control::Lblround, 0, number(s.roundNo));
+    window.setCaption(Control::Lblfree, 0, number(s.freeSticks));
+    s.drawsLeft.fill(drawsPerGroup);
+    showDrawsLeft();
+    showAll(Control::Lblleft);
+    for (int i = 0; i < 16; ++i) {
+        show(Control::Line2, i);
+        show(Control::Pictikku, i);
+        window.setEnabled(Control::Pictikku, i, true);
+    }
+    window.paintMainHeads(Black);
+    for (int i = 0; i < 10; ++i) {
+        show(Control::Lbllong, i);
+        show(Control::Lblplus, i);
+    }
+    window.setCaption(Control::Lblohje, 0, drawMessage);
+    show(Control::Lblohje);
+}
+
+void Game::peliloppu()
+{
+    hide(Control::Cmdjatko);
+    hideBonusPanel();
+    hide(Control::Lbltotal);
+    hide(Control::Lbltb);
+    for (Control c : {Control::Lblpointsots, Control::Lblearlots, Control::Lblrnroots, Control::Lblhiots,
+                      Control::Lblfreeots, Control::Lblpoints, Control::Lblearl, Control::Lblround,
+                      Control::Lblhi, Control::Lblfree})
+        hide(c);
+    hideAll(Control::Line1);
+    hide(Control::Lblbonus1);
+    hide(Control::Lblbonus2);
+    window.clearBonusHeads();
+    s.earlierPoints = s.earlierPoints + s.roundPoints + s.bonusTotal;
+    window.setCaption(Control::Lblohje, 0, finalPointsText + number(s.earlierPoints));
+    show(Control::Lblohje);
+    show(Control::Cmdfinal);
+}
+
+void Game::Cmdfinal_Click()
+{
+    if (s.earlierPoints > s.hiScore) {
+        s.hiScore = s.earlierPoints;
+        window.setCaption(Control::Lblhi, 0, number(s.hiScore));
+    }
+    otsikko();
+}
+
+} // namespace strawlot

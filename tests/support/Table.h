@@ -1,0 +1,104 @@
+// A game on the fake window, with the moves a player makes, each with the chance it needs.
+#pragma once
+
+#include "FakeWindow.h"
+#include "Game.h"
+
+#include <stdexcept>
+
+namespace strawlot::test {
+
+// Clicks go through click(), which, like the real window, delivers nothing to a control that is
+// hidden or disabled.
+struct Table {
+    FakeWindow w;
+    Game game{w};
+
+    Table() { game.Form_Load(); }
+    const GameState &s() const { return game.state(); }
+
+    void start() { game.mnustart_Click(); }
+
+    bool clickable(Control c, int i = 0) const { return w.visible(c, i) && w.enabled(c, i); }
+
+    // Returns whether the click reached a handler.
+    bool clickStick(int i)
+    {
+        if (!clickable(Control::Pictikku, i))
+            return false;
+        game.Pictikku_Click(i);
+        return true;
+    }
+    bool clickBonusStick(int i)
+    {
+        if (!clickable(Control::Picbtikku, i))
+            return false;
+        game.Picbtikku_Click(i);
+        return true;
+    }
+    bool clickDrawnStick()
+    {
+        if (clickable(Control::Picvedettylyhyt)) { game.Picvedettylyhyt_Click(); return true; }
+        if (clickable(Control::Picvedettykeski)) { game.Picvedettykeski_Click(); return true; }
+        if (clickable(Control::Picvedettypitka)) { game.Picvedettypitka_Click(); return true; }
+        if (clickable(Control::Picvedettyxl)) { game.Picvedettyxl_Click(); return true; }
+        return false;
+    }
+    bool clickVerdict()
+    {
+        if (!clickable(Control::Cmdjatko))
+            return false;
+        game.Cmdjatko_Click();
+        return true;
+    }
+    bool clickContinue()
+    {
+        if (!clickable(Control::Cmdfinal))
+            return false;
+        game.Cmdfinal_Click();
+        return true;
+    }
+
+    // Pulls board stick `stick` with the values that make its class `c`.
+    void pull(int stick, StickClass c)
+    {
+        const int g = groupOf(stick);
+        const bool hit = c == StickClass::Long || c == StickClass::Xl;
+        const int offset = stick - groupFirst[g];
+        const int winner = hit ? offset : (offset + 1) % groupSize[g];
+        const bool rolled = c == StickClass::Short || c == StickClass::Xl;
+        const int before = s().drawsLeft[g];
+        w.willDraw({0.5, (winner + 0.5) / groupSize[g], rolled ? 0.1 : 0.7});
+        if (!clickStick(stick) || s().drawsLeft[g] != before - 1)
+            throw std::logic_error("stick " + std::to_string(stick) + " was not drawn");
+    }
+
+    // Pulls and acknowledges, until every group is spent; the last acknowledgement opens the bonus.
+    void playRound(StickClass c = StickClass::Middle)
+    {
+        for (int g = 0; g < 5; ++g)
+            while (s().drawsLeft[g] > 0) {
+                pull(groupFirst[g], c);
+                clickDrawnStick();
+            }
+    }
+
+    // Picks bonus stick 1 (value 11000 + 1000 × valueStep) and bonus stick 2 (kind), in that order.
+    void settle(int valueStep, BonusKind kind, int firstStick = 0, int secondStick = 10)
+    {
+        w.willDraw({(valueStep + 0.5) / 10});
+        clickBonusStick(firstStick);
+        w.willDraw({(static_cast<int>(kind) + 0.5) / 4});
+        clickBonusStick(secondStick);
+    }
+
+    // A whole round that ends with roundPoints at `points`, settled with the given bonus.
+    void playRoundScoring(std::int64_t points, int valueStep, BonusKind kind)
+    {
+        playRound();
+        game.stateForTest().roundPoints = points;
+        settle(valueStep, kind);
+    }
+};
+
+} // namespace strawlot::test
