@@ -1,0 +1,28 @@
+// Strawlot's entry point: creates the game window, runs its load handler, then the event loop.
+#include "Frmstrawlot.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QStyle>
+
+int main(int, char **argv)
+{
+    // The game takes no command line: Qt sees the program's name alone, so no -style or
+    // -geometry can change it.
+    int argc = 1;
+    char *args[] = {argv[0], nullptr};
+    QApplication app(argc, args);
+    QApplication::setApplicationName(QStringLiteral("strawlot"));
+    QApplication::setApplicationVersion(QStringLiteral(STRAWLOT_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.strawlot.Strawlot"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/strawlot.ico")));
+
+    strawlot::ui::Frmstrawlot window;
+    window.load();
+    if (QScreen *screen = window.screen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.show();
+    return QApplication::exec();
+}

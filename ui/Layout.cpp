@@ -1,0 +1,148 @@
+// The window's controls as one table, row by row in stacking order from the bottom.
+#include "Layout.h"
+
+
+namespace strawlot::ui {
+
+QRect lineRect(int x1, int y1, int x2, int y2)
+{
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
+}
+
+namespace {
+
+std::vector<QRect> row(int left, int step, int top, int width, int height, int count)
+{
+    std::vector<QRect> rects;
+    for (int i = 0; i < count; ++i)
+        rects.emplace_back(left + step * i, top, width, height);
+    return rects;
+}
+
+std::vector<QRect> at(std::initializer_list<int> lefts, int top, int width, int height)
+{
+    std::vector<QRect> rects;
+    for (int left : lefts)
+        rects.emplace_back(left, top, width, height);
+    return rects;
+}
+
+std::vector<QRect> one(int left, int top, int width, int height) { return {QRect(left, top, width, height)}; }
+
+std::vector<QRect> line1()
+{
+    std::vector<QRect> r = {lineRect(40, 320, 40, 400), lineRect(280, 320, 280, 400), lineRect(760, 320, 760, 400)};
+    for (int y = 320; y <= 400; y += 16)
+        r.push_back(lineRect(760, y, 40, y));
+    return r;
+}
+
+std::vector<QRect> line2()
+{
+    std::vector<QRect> r;
+    for (int x : {40, 184, 328, 472, 616, 760})
+        r.push_back(lineRect(x, 176, x, 304));
+    for (int x : {112, 256, 400, 544, 688})
+        r.push_back(lineRect(x, 272, x, 304));
+    for (int y : {304, 288, 272, 192, 176})
+        r.push_back(lineRect(40, y, 760, y));
+    return r;
+}
+
+std::vector<QRect> line3()
+{
+    return {lineRect(184, 176, 616, 176), lineRect(184, 192, 616, 192), lineRect(184, 304, 616, 304),
+            lineRect(184, 176, 184, 304), lineRect(400, 176, 400, 304), lineRect(616, 176, 616, 304)};
+}
+
+std::vector<QRect> chanceRects()
+{
+    std::vector<QRect> r = {QRect(8, 120, 97, 17)};
+    for (int i = 1; i <= 10; ++i)
+        r.emplace_back(8, 128 + 16 * i, 97, 17);
+    for (int top : {120, 144, 160, 176, 192})
+        r.emplace_back(696, top, 97, 17);
+    return r;
+}
+
+std::vector<QString> chanceTexts()
+{
+    std::vector<QString> t = {QStringLiteral("Chances to win:")};
+    for (int i = 1; i <= 10; ++i)
+        t.push_back(QStringLiteral("%1 000 pts").arg(10 + i));
+    t.insert(t.end(), {QStringLiteral("Chances to win:"), QStringLiteral("Double bonus"), QStringLiteral("Half bonus"),
+                       QStringLiteral("Normal bonus"), QStringLiteral("Free game-stick")});
+    return t;
+}
+
+std::vector<QRect> bonusStickRects()
+{
+    std::vector<QRect> r = row(216, 16, 256, 9, 49, 10);
+    for (int left : {480, 496, 512, 528})
+        r.emplace_back(left, 256, 9, 49);
+    return r;
+}
+
+std::vector<ControlSpec> build()
+{
+    using C = Control;
+    const auto L = Kind::Label;
+    const auto centre = Qt::AlignHCenter;
+    const QString version = QStringLiteral(STRAWLOT_VERSION);
+    return {
+        // labels
+        {C::Lblstrawlot, L, one(8, 8, 785, 81), {"STRAWLOT"}, Yellow, Face::Title},
+        {C::Lblohje, L, one(184, 128, 433, 17), {"DRAW ANY MATCHSTICK YOU WANT!"}, White, Face::Small, centre},
+        {C::Lblbonus1, L, one(184, 176, 217, 17), {"BONUSSTICK 1"}, Black, Face::Small, centre},
+        {C::Lblbonus2, L, one(400, 176, 217, 17), {"BONUSSTICK 2"}, Black, Face::Small, centre},
+        {C::Lbltotal, L, one(696, 224, 97, 17), {"Total bonus:"}, White, Face::Default},
+        {C::Lbltb, L, one(696, 240, 97, 17), {}, White, Face::Default},
+        {C::Lblpointsots, L, one(40, 320, 241, 17), {"POINTS FROM THIS ROUND"}},
+        {C::Lblearlots, L, one(40, 336, 241, 17), {"POINTS FROM EARLIER ROUNDS"}},
+        {C::Lblrnroots, L, one(40, 352, 241, 17), {"ROUND NUMBER"}},
+        {C::Lblhiots, L, one(40, 368, 241, 17), {"HI-SCORE"}},
+        {C::Lblfreeots, L, one(40, 384, 241, 17), {"FREE GAME STICKS"}},
+        {C::Lblpoints, L, one(280, 320, 481, 17), {" 0"}},
+        {C::Lblearl, L, one(280, 336, 481, 17), {" 0"}},
+        {C::Lblround, L, one(280, 352, 481, 17), {" 1"}},
+        {C::Lblhi, L, one(280, 368, 481, 17), {" 100000"}},
+        {C::Lblfree, L, one(280, 384, 481, 17), {" 0"}},
+        {C::Lblquellum, L, one(40, 416, 129, 25), {"Strawlot " + version}, Green, Face::Credits, centre, true},
+        {C::Lblwritten, L, one(536, 416, 225, 25), {"Made with C++ and Qt"}, Green, Face::Credits, centre, true},
+        {C::Lblleft, L, row(40, 144, 176, 145, 17, 5), {"10"}, Black, Face::Small, centre},
+        {C::Lbllong, L, row(40, 72, 272, 73, 17, 10),
+         {"LONG", "SHORT", "LONG", "SHORT", "LONG", "SHORT", "LONG", "SHORT", "LONG", "SHORT"}, Black, Face::Small, centre},
+        {C::Lblplus, L, row(40, 72, 288, 73, 17, 10),
+         {"+10", "-1", "+8", "-2", "+6", "-3", "+4", "-4", "DOUBLE", "-10"}, Black, Face::Small, centre},
+        {C::Lblchance, L, chanceRects(), chanceTexts(), White, Face::Default},
+        // lines lie above the labels whose edges they run along
+        {C::Line1, Kind::Line, line1(), {}, Yellow, Face::Default, {}, true},
+        {C::Line2, Kind::Line, line2(), {}, Yellow, Face::Default, {}, true},
+        {C::Line3, Kind::Line, line3(), {}, Yellow, Face::Default, {}, false},
+        // pictures and buttons lie above both
+        {C::Pictitle1, Kind::Image, one(112, 8, 545, 102), {}, Black, Face::Default, {}, true, ":/images/title1.png"},
+        {C::Pictitle2, Kind::Image, one(152, 16, 537, 102), {}, Black, Face::Default, {}, true, ":/images/title2.png"},
+        {C::Pictitle3, Kind::Image, one(208, 24, 420, 102), {}, Black, Face::Default, {}, true, ":/images/title3.png"},
+        {C::Picviiva, Kind::Image, one(656, 48, 59, 19), {}, Black, Face::Default, {}, true, ":/images/viiva.png"},
+        {C::Picvedettyxl, Kind::Stick, one(48, 112, 713, 9), {}, Yellow, Face::Default, {}, false, {}, "Drawn stick, extra long"},
+        {C::Picvedettypitka, Kind::Stick, one(192, 112, 425, 9), {}, Yellow, Face::Default, {}, false, {}, "Drawn stick, long"},
+        {C::Picvedettykeski, Kind::Stick, one(264, 112, 281, 9), {}, Yellow, Face::Default, {}, false, {}, "Drawn stick, middle"},
+        {C::Picvedettylyhyt, Kind::Stick, one(336, 112, 137, 9), {}, Yellow, Face::Default, {}, false, {}, "Drawn stick, short"},
+        {C::Pictikku, Kind::Stick,
+         at({60, 84, 108, 132, 156, 216, 240, 264, 288, 372, 396, 420, 528, 552, 672, 696}, 224, 9, 49), {}, Yellow,
+         Face::Default, {}, false, {}, "Stick %1, group %2"},
+        {C::Picbtikku, Kind::Stick, bonusStickRects(), {}, Yellow, Face::Default, {}, false, {}, "Bonus stick %1, choice %2"},
+        {C::Cmdfinal, Kind::Button, one(320, 152, 161, 21), {"CONTINUE!"}, Black, Face::Small, centre},
+        {C::Cmdjatko, Kind::Button, one(696, 272, 97, 33), {""}, Black, Face::Default, centre},
+    };
+}
+
+} // namespace
+
+const std::vector<ControlSpec> &controlTable()
+{
+    static const std::vector<ControlSpec> table = build();
+    return table;
+}
+
+} // namespace strawlot::ui

@@ -1,0 +1,42 @@
+// The window's controls as one table: a row per control or control array, as they are when created.
+#pragma once
+
+#include "Colour.h"
+#include "Control.h"
+
+#include <QLine>
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+namespace strawlot::ui {
+
+enum class Kind { Label, Stick, Image, Button, Line };
+
+// The game's own faces, by size; Default is the toolkit's small interface font.
+enum class Face { Default, Small, Credits, Title };
+
+struct ControlSpec {
+    Control id;
+    Kind kind;
+    std::vector<QRect> rects;     // one per index; for a line, the rectangle it covers
+    std::vector<QString> texts;   // one per index, or one for all, or none
+    Colour textColour = Black;
+    Face face = Face::Small;
+    Qt::Alignment align = Qt::AlignLeft;
+    bool visible = false;
+    QString image;                // resource path of a picture's image
+    QString accessibleName;       // for clickable controls, with %1 for the index where it varies
+};
+
+// Every control, in stacking order from the bottom: labels, then lines, then pictures and buttons.
+const std::vector<ControlSpec> &controlTable();
+
+// The rectangle a one-pixel line from (x1, y1) to (x2, y2) covers, both ends included.
+QRect lineRect(int x1, int y1, int x2, int y2);
+
+inline constexpr int clientWidth = 800;
+inline constexpr int clientHeight = 450;
+
+} // namespace strawlot::ui

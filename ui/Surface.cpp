@@ -1,0 +1,123 @@
+// The window's drawing surface and the match heads drawn on it.
+#include "Surface.h"
+
+#include "BoardGeometry.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace strawlot::ui {
+
+QRgb toRgb(Colour colour) { return qRgb(redOf(colour), greenOf(colour), blueOf(colour)); }
+
+Surface::Surface(QWidget *parent)
+    : QWidget(parent), pixels(800, 450, QImage::Format_RGB32), back(FormGrey)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    pixels.fill(toRgb(back));
+}
+
+void Surface::fillRect(int x1, int y1, int x2, int y2, Colour colour)
+{
+    const QRect area = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
+                           .intersected(pixels.rect());
+    if (area.isEmpty())
+        return;
+    const QRgb rgb = toRgb(colour);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(pixels.scanLine(y));
+        std::fill(line + area.left(), line + area.right() + 1, rgb);
+    }
+    update(area);
+}
+
+// A one-pixel outline of radius r covers the pixels whose distance from the centre lies in
+// (r - 1, r]; the smallest ring also holds the centre, so rings 1 to 5 make a solid disc.
+void Surface::circle(int cx, int cy, int r, Colour colour)
+{
+    if (r < 1)
+        return;
+    const QRgb rgb = toRgb(colour);
+    const int inner = (r - 1) * (r - 1);
+    const int outer = r * r;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const int d2 = dx * dx + dy * dy;
+            const bool onRing = d2 <= outer && (d2 > inner || r == 1);
+            const int x = cx + dx, y = cy + dy;
+            if (onRing && pixels.rect().contains(x, y))
+                pixels.setPixel(x, y, rgb);
+        }
+    update(QRect(cx - r, cy - r, 2 * r + 1, 2 * r + 1));
+}
+
+void Surface::clear()
+{
+    pixels.fill(toRgb(back));
+    update();
+}
+
+void Surface::setBackground(Colour colour)
+{
+    back = colour;
+    clear();
+}
+
+void Surface::head(int cx, int cy, Colour colour)
+{
+    for (int r = 1; r <= headRadius; ++r)
+        circle(cx, cy, r, colour);
+}
+
+void Surface::paintMainHeads(Colour colour)
+{
+    // Ring by ring across all sixteen heads, as the heads have always been drawn.
+    for (int r = 1; r <= headRadius; ++r)
+        for (int x : mainHeadX)
+            circle(x, mainHeadY, r, colour);
+}
+
+void Surface::eraseMainHead(int stick)
+{
+    if (stick < 0 || stick >= 16)
+        return;
+    const Rect c = mainHeadCover(stick);
+    fillRect(c.x1, c.y1, c.x2, c.y2, BoardGrey);
+}
+
+void Surface::paintBonusHeads()
+{
+    for (int r = 1; r <= headRadius; ++r)
+        for (int x : bonusHeadX)
+            circle(x, bonusHeadY, r, Black);
+}
+
+void Surface::eraseBonusHead(int stick)
+{
+    if (stick < 0 || stick >= 14)
+        return;
+    const Rect c = bonusHeadCover(stick);
+    fillRect(c.x1, c.y1, c.x2, c.y2, BoardGrey);
+}
+
+void Surface::paintResultHead(StickClass c) { head(resultHeadX(c), resultHeadY, Black); }
+
+void Surface::clearResultHeads()
+{
+    fillRect(resultHeadsCover.x1, resultHeadsCover.y1, resultHeadsCover.x2, resultHeadsCover.y2, BoardGrey);
+}
+
+void Surface::clearBonusHeads()
+{
+    fillRect(bonusHeadsCover.x1, bonusHeadsCover.y1, bonusHeadsCover.x2, bonusHeadsCover.y2, BoardGrey);
+}
+
+void Surface::paintEvent(QPaintEvent *event)
+{
+    // At a scale factor above 1 the image is scaled without smoothing, so heads stay crisp.
+    QPainter painter(this);
+    const QRect r = event->rect();
+    painter.drawImage(r, pixels, r);
+}
+
+} // namespace strawlot::ui

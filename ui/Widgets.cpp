@@ -1,0 +1,75 @@
+// The kinds of control the game window is made of, beyond Qt's own labels.
+#include "Widgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace strawlot::ui {
+
+Picture::Picture(QWidget *parent, QColor fill, const QString &image) : QWidget(parent), fill(fill)
+{
+    if (!image.isEmpty())
+        pixmap = QPixmap(image);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Picture::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (pixmap.isNull())
+        painter.fillRect(rect(), fill);
+    else
+        painter.drawPixmap(rect(), pixmap);
+}
+
+void Picture::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressed = true;
+}
+
+void Picture::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
+
+void Picture::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !pressed)
+        return;
+    pressed = false;
+    if (rect().contains(event->position().toPoint()) && isVisible() && isEnabled())
+        emit clicked();
+}
+
+void Picture::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        pressed = false;
+    QWidget::changeEvent(event);
+}
+
+LineShape::LineShape(QWidget *parent, QColor colour) : QWidget(parent), colour(colour)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void LineShape::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), colour);
+}
+
+void WrapButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const QRect inside = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(inside, Qt::AlignCenter | Qt::TextWordWrap, caption);
+}
+
+} // namespace strawlot::ui
