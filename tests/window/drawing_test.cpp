@@ -1,0 +1,111 @@
+// The match heads on the real window's surface, pixel by pixel.
+#include "WindowFixture.h"
+
+#include "BoardGeometry.h"
+
+#include <QAction>
+
+using namespace strawlot;
+using namespace strawlot::test;
+
+namespace {
+
+constexpr int stickTop = 224; // the sticks cover the lowest rows of their heads
+
+// Black pixels above the sticks, in the band of the board heads.
+int blackOnHeadRow(const QImage &img) { return blackIn(img, QRect(0, 205, 800, stickTop - 205)); }
+
+} // namespace
+
+class DrawingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startPaintsSixteenBlackDiscsAndNothingElseOnTheHeadRow()
+    {
+        RealWindow w;
+        w->startAction()->trigger();
+        const QImage img = w.grab();
+        for (int x : mainHeadX)
+            QCOMPARE(blackInDisc(img, x, mainHeadY, stickTop), discPixels(mainHeadY, stickTop));
+        QCOMPARE(blackOnHeadRow(img), 16 * discPixels(mainHeadY, stickTop));
+        // The stick stands right under its head.
+        for (int x : mainHeadX)
+            QCOMPARE(QColor(img.pixel(x, stickTop)), QColor(255, 255, 0));
+    }
+
+    void erasingOneHeadLeavesItsNeighboursWhole_data()
+    {
+        QTest::addColumn<int>("stick");
+        for (int i : {0, 4, 5, 8, 11, 12, 15})
+            QTest::addRow("stick %d", i) << i;
+    }
+    void erasingOneHeadLeavesItsNeighboursWhole()
+    {
+        QFETCH(int, stick);
+        RealWindow w;
+        w->startAction()->trigger();
+        w->eraseMainHead(stick);
+        const QImage img = w.grab();
+        QCOMPARE(blackIn(img, QRect(mainHeadX[stick] - 6, 210, 13, 20)), 0);
+        for (int i = 0; i < 16; ++i)
+            if (i != stick)
+                QCOMPARE(blackInDisc(img, mainHeadX[i], mainHeadY, stickTop), discPixels(mainHeadY, stickTop));
+    }
+
+    void paintingTheHeadsGreyRemovesEveryBlackPixel()
+    {
+        RealWindow w;
+        w->startAction()->trigger();
+        w->eraseMainHead(3);
+        w->paintMainHeads(BoardGrey);
+        QCOMPARE(blackIn(w.grab(), QRect(0, 200, 800, 40)), 0);
+    }
+
+    void theResultAndBonusHeadRowsAreClearedWhole()
+    {
+        RealWindow w;
+        w->startAction()->trigger();
+        for (StickClass c : {StickClass::Short, StickClass::Middle, StickClass::Long, StickClass::Xl})
+            w->paintResultHead(c);
+        w->paintBonusHeads();
+        for (int i = 0; i < 16; ++i) { // the board stands where the bonus heads go
+            w->setVisible(Control::Pictikku, i, false);
+            w->setVisible(Control::Line2, i, false);
+        }
+        QImage img = w.grab();
+        QCOMPARE(blackInDisc(img, resultHeadX(StickClass::Xl), resultHeadY), discPixels(resultHeadY));
+        for (int x : bonusHeadX)
+            QCOMPARE(blackInDisc(img, x, bonusHeadY, 256), discPixels(bonusHeadY, 256));
+        w->clearResultHeads();
+        w->clearBonusHeads();
+        img = w.grab();
+        QCOMPARE(blackIn(img, QRect(0, 100, 800, 30)), 0);
+        QCOMPARE(blackIn(img, QRect(200, 240, 360, 30)), 0);
+        QCOMPARE(blackOnHeadRow(img), 16 * discPixels(mainHeadY, stickTop));
+    }
+
+    void aNewBackgroundColourErasesEveryDrawing()
+    {
+        RealWindow w;
+        w->startAction()->trigger();
+        w->setFormBackColour(TitleBrown);
+        const QImage img = w.grab();
+        QCOMPARE(blackIn(img, QRect(0, 200, 800, 30)), 0);
+        QCOMPARE(QColor(img.pixel(5, 300)), QColor(0x45, 0x38, 0x37));
+    }
+
+    void headsSurviveTheWindowBeingCoveredAndUncovered()
+    {
+        RealWindow w;
+        w->startAction()->trigger();
+        const QImage before = w.grab();
+        w->hide();
+        QCoreApplication::processEvents();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.w.get()));
+        QCOMPARE(w.grab(), before);
+    }
+};
+
+QTEST_MAIN(DrawingTest)
+#include "drawing_test.moc"
