@@ -1,0 +1,30 @@
+# Runs desktop-file-validate or appstreamcli on one file and fails on any complaint, or when the validator is missing.
+if(NOT VALIDATOR)
+    if(KIND STREQUAL "desktop")
+        set(need "desktop-file-validate (Debian package desktop-file-utils)")
+    else()
+        set(need "appstreamcli (Debian package appstream)")
+    endif()
+    message(FATAL_ERROR "${need} was not found when the build was configured: install it and configure again")
+endif()
+if(NOT EXISTS "${FILE}")
+    message(FATAL_ERROR "${FILE} does not exist")
+endif()
+
+if(KIND STREQUAL "desktop")
+    execute_process(COMMAND "${VALIDATOR}" "${FILE}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    # desktop-file-validate exits 0 on warnings and hints; they are still faults in a file we ship.
+    string(STRIP "${out}${err}" said)
+    if(NOT rc EQUAL 0 OR NOT said STREQUAL "")
+        message(FATAL_ERROR "desktop-file-validate rejected ${FILE} (exit ${rc}):\n${said}")
+    endif()
+else()
+    execute_process(COMMAND "${VALIDATOR}" validate --no-net "${FILE}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    message("${out}${err}")
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "appstreamcli validate rejected ${FILE} (exit ${rc})")
+    endif()
+endif()
+message("${FILE}: valid")
