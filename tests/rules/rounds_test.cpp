@@ -1,4 +1,5 @@
 // The end of a round: points carried over, the next round, game over and the hi-score.
+#include "Random.h"
 #include "Table.h"
 
 #include <gtest/gtest.h>
@@ -168,4 +169,26 @@ TEST(Title, TheTimerStirsOneValueATickUntilTheFirstStart)
         t.game.Tmr1_Timer();
     EXPECT_EQ(t.w.randomsTaken, 3);
     EXPECT_EQ(t.s().lot, 1); // floor(0.3 × 5)
+}
+
+TEST(Title, TheFirstGameStartsFromTheGeneratorAdvancedByTheTicks)
+{
+    for (int ticks : {0, 1, 2, 7}) {
+        SCOPED_TRACE(ticks);
+        Random generator;
+        std::vector<double> values;
+        Table t;
+        for (int i = 0; i < 20; ++i) {
+            values.push_back(generator.next());
+            t.w.script.push_back(values.back());
+        }
+        for (int i = 0; i < ticks; ++i)
+            t.game.Tmr1_Timer();
+        t.start();
+        t.clickStick(0);
+        // The click's own stir value comes first, then the winning stick and the roll.
+        EXPECT_EQ(t.s().lot, static_cast<int>(values[static_cast<size_t>(ticks) + 1] * 5));
+        EXPECT_EQ(t.s().roll, static_cast<int>(values[static_cast<size_t>(ticks) + 2] * 5));
+        EXPECT_EQ(t.w.randomsTaken, ticks + 3);
+    }
 }

@@ -1,6 +1,7 @@
 // The window as created: every control's place, size, text, colours and visibility, and its fonts.
 #include "WindowFixture.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -210,6 +211,25 @@ private slots:
             QVERIFY2(fm.horizontalAdvance(t.text) <= ctl->width() && need.width() <= ctl->width(), qPrintable(t.text));
             QVERIFY2(fm.height() <= ctl->height(), qPrintable(t.text));
         }
+    }
+
+    void everyClickableControlHasANameAScreenReaderSpeaks()
+    {
+        Created created;
+        auto spoken = [&](Control c, int i) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(created.w.control(c, i));
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(spoken(Control::Pictikku, 3), QStringLiteral("Stick 3, group 0"));
+        QCOMPARE(spoken(Control::Pictikku, 13), QStringLiteral("Stick 13, group 3"));
+        QCOMPARE(spoken(Control::Picbtikku, 0), QStringLiteral("Bonus stick 1, choice 1"));
+        QCOMPARE(spoken(Control::Picbtikku, 13), QStringLiteral("Bonus stick 2, choice 4"));
+        QSet<QString> names;
+        for (Control c : {Control::Picvedettylyhyt, Control::Picvedettykeski, Control::Picvedettypitka, Control::Picvedettyxl})
+            names << spoken(c, 0);
+        QCOMPARE(names.size(), 4);
+        QVERIFY(!names.contains(QString()));
+        QCOMPARE(spoken(Control::Cmdfinal, 0), QStringLiteral("CONTINUE!"));
     }
 
     void theVerdictButtonWrapsTheNextRoundOntoTwoLines()

@@ -1,0 +1,73 @@
+// Start-up: the title screen, exactly, and nothing the title screen does not show.
+#include "WindowFixture.h"
+
+#include <QLabel>
+
+using namespace strawlot;
+using namespace strawlot::test;
+
+class TitleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpShowsTheTitlePicturesAndTheCreditsOnTheTitleBrown()
+    {
+        RealWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.w.get()));
+        const QColor brown(0x45, 0x38, 0x37);
+        struct Picture { Control c; QRect at; const char *image; };
+        const Picture pictures[] = {
+            {Control::Pictitle1, {112, 8, 545, 102}, ":/images/title1.png"},
+            {Control::Pictitle2, {152, 104, 537, 102}, ":/images/title2.png"},
+            {Control::Pictitle3, {208, 200, 420, 102}, ":/images/title3.png"},
+            {Control::Picviiva, {656, 48, 59, 19}, ":/images/viiva.png"},
+        };
+        QList<QWidget *> want = {w.control(Control::Lblquellum), w.control(Control::Lblwritten)};
+        for (const Picture &p : pictures)
+            want << w.control(p.c);
+
+        // Only these show.
+        int shown = 0;
+        for (QWidget *child : w->surface()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible()) {
+                ++shown;
+                QVERIFY2(want.contains(child), qPrintable(child->accessibleName()));
+            }
+        QCOMPARE(shown, want.size());
+
+        const QImage img = w.grab();
+        for (const Picture &p : pictures) {
+            QCOMPARE(w.control(p.c)->geometry(), p.at);
+            const QImage image(p.image);
+            QCOMPARE(image.size(), p.at.size());
+            // The picture shows its image, pixel for pixel, where no later picture overlaps it.
+            for (QPoint at : {QPoint(p.at.width() / 2, p.at.height() / 2), QPoint(10, 10), QPoint(p.at.width() - 10, 12)})
+                QVERIFY2(img.pixel(p.at.topLeft() + at) == image.pixel(at),
+                         qPrintable(QStringLiteral("%1 at %2,%3").arg(p.image).arg(at.x()).arg(at.y())));
+        }
+        // Everywhere else the title brown, with no line and no head on it.
+        for (QPoint at : {QPoint(3, 3), QPoint(60, 250), QPoint(790, 200), QPoint(400, 350), QPoint(760, 320),
+                          QPoint(64, 220), QPoint(400, 304)})
+            QCOMPARE(QColor(img.pixel(at)), brown);
+        QImage surface = w->surface()->image();
+        QCOMPARE(surface.pixelColor(0, 0), brown);
+        surface.fill(brown);
+        QCOMPARE(w->surface()->image(), surface);
+
+        for (Control c : {Control::Lblquellum, Control::Lblwritten}) {
+            auto *label = static_cast<QLabel *>(w.control(c));
+            QCOMPARE(label->palette().color(QPalette::Window), brown);
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+            QCOMPARE(QColor(img.pixel(label->geometry().topLeft() + QPoint(1, 1))), brown);
+            int green = 0;
+            const QRect r = label->geometry();
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    green += QColor(img.pixel(x, y)) == QColor(0, 255, 0);
+            QVERIFY(green > 30);
+        }
+        QCOMPARE(w->game().state().hiScore, 100000);
+    }
+};
+
+QTEST_MAIN(TitleTest)
+#include "title_test.moc"
