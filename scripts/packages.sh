@@ -1,7 +1,7 @@
 # Strawlot's Debian packages, and the function that installs those missing; sourced by the two commands.
 
 # To build and play.
-build_packages="cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev qt6-qpa-plugins qt6-image-formats-plugins fonts-lato pulseaudio-utils"
+build_packages="cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev qt6-qpa-plugins fonts-lato pulseaudio-utils"
 # To run every test as well.
 test_packages="libgtest-dev xvfb xauth xdotool python3-xlib pulseaudio desktop-file-utils appstream strace"
 

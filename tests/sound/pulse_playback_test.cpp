@@ -1,0 +1,414 @@
+// Tests that a Beeper's runs really reach a sound server: a private pulseaudio with a null sink, recorded from its monitor.
+#include "Beeper.h"
+#include "bursts.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace {
+
+const QString SinkName = QStringLiteral("strawlot_test");
+constexpr int RecordRate = 48000;
+
+QAudioFormat recordFormat()
+{
+    QAudioFormat format;
+    format.setSampleFormat(QAudioFormat::Float);
+    format.setChannelCount(1);
+    format.setSampleRate(RecordRate);
+    return format;
+}
+
+// A pulseaudio daemon of our own, reachable only through a socket in a
+// temporary directory, so the test neither needs nor disturbs a desktop session.
+class PulseServer
+{
+public:
+    ~PulseServer() { stop(); }
+
+    bool start(QString *why)
+    {
+        for (const char *tool : {"pulseaudio", "pactl", "parec"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+                *why = QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool));
+                return false;
+            }
+        }
+        if (!m_dir.isValid()) {
+            *why = QStringLiteral("no temporary directory");
+            return false;
+        }
+        m_socket = m_dir.filePath(QStringLiteral("native"));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Runtime and state files go to our directory; HOME too, since the daemon
+        // looks for its cookie there. PULSE_SERVER must not point it at anyone.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), m_dir.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("PULSE_STATE_PATH"), m_dir.filePath(QStringLiteral("state")));
+        env.insert(QStringLiteral("HOME"), m_dir.path());
+        env.remove(QStringLiteral("PULSE_SERVER"));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        m_daemon.setProcessEnvironment(env);
+        m_daemon.setProcessChannelMode(QProcess::MergedChannels);
+        // Should the test crash, the daemon must not outlive it.
+        m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_daemon.start(QStringLiteral("pulseaudio"), arguments());
+        if (!m_daemon.waitForStarted(10000)) {
+            *why = QStringLiteral("pulseaudio did not start: %1").arg(m_daemon.errorString());
+            return false;
+        }
+
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 15000) {
+            if (m_daemon.state() != QProcess::Running)
+                break;
+            bool ok = false;
+            pactl({QStringLiteral("info")}, &ok);
+            if (ok)
+                return true;
+            QTest::qWait(100);
+        }
+        *why = QStringLiteral("pulseaudio did not come up: %1")
+                   .arg(QString::fromLocal8Bit(m_daemon.readAll().right(2000)));
+        stop();
+        return false;
+    }
+
+    void stop()
+    {
+        if (m_daemon.state() == QProcess::NotRunning)
+            return;
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(5000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(5000);
+        }
+    }
+
+    QString address() const { return QStringLiteral("unix:") + m_socket; }
+
+    QString pactl(const QStringList &args, bool *ok = nullptr) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(clientEnvironment());
+        p.start(QStringLiteral("pactl"), args);
+        const bool done = p.waitForFinished(5000);
+        if (!done)
+            p.kill();
+        if (ok)
+            *ok = done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+
+    // Lines of `pactl list short <what>`; -1 if pactl failed, so a dead server never looks like an idle one.
+    int countOf(const QString &what) const
+    {
+        bool ok = false;
+        const QString out = pactl({QStringLiteral("list"), QStringLiteral("short"), what}, &ok);
+        return ok ? int(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) : -1;
+    }
+
+    QProcessEnvironment clientEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), address());
+        return env;
+    }
+
+private:
+    QStringList arguments() const
+    {
+        return {
+            // Root is refused only with the default system-wide setup; a
+            // per-user daemon without default.pa starts fine with a warning.
+            QStringLiteral("--daemonize=no"),
+            QStringLiteral("-n"),
+            QStringLiteral("--use-pid-file=no"),
+            QStringLiteral("--system=no"),
+            QStringLiteral("--high-priority=no"),
+            QStringLiteral("--realtime=no"),
+            QStringLiteral("--no-cpu-limit=yes"),
+            // A safety net on top of PDEATHSIG: idle, it goes away by itself.
+            QStringLiteral("--exit-idle-time=60"),
+            QStringLiteral("--log-target=stderr"),
+            QStringLiteral("-L"),
+            QStringLiteral("module-null-sink sink_name=%1 rate=%2 channels=1").arg(SinkName).arg(RecordRate),
+            QStringLiteral("-L"),
+            QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(m_socket),
+        };
+    }
+
+    QTemporaryDir m_dir;
+    QString m_socket;
+    QProcess m_daemon;
+};
+
+// parec on the null sink's monitor: what a listener at that output would hear.
+class Recorder
+{
+public:
+    explicit Recorder(const PulseServer &server)
+        : m_server(server)
+    {
+    }
+    ~Recorder() { finish(); }
+
+    bool start()
+    {
+        m_parec.setProcessEnvironment(m_server.clientEnvironment());
+        m_parec.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_parec.start(QStringLiteral("parec"),
+                      {QStringLiteral("--device=%1.monitor").arg(SinkName),
+                       QStringLiteral("--format=float32le"), QStringLiteral("--channels=1"),
+                       QStringLiteral("--rate=%1").arg(RecordRate),
+                       // Small fragments, so what was played is in our hands soon after.
+                       QStringLiteral("--latency-msec=10")});
+        if (!m_parec.waitForStarted(5000))
+            return false;
+        // Recording starts once the server lists the stream and silence flows.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000 && m_parec.state() == QProcess::Running) {
+            if (m_parec.bytesAvailable() > 0 && m_server.countOf(QStringLiteral("source-outputs")) == 1)
+                return true;
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    QByteArray finish()
+    {
+        if (m_parec.state() != QProcess::NotRunning) {
+            m_parec.terminate();
+            if (!m_parec.waitForFinished(5000)) {
+                m_parec.kill();
+                m_parec.waitForFinished(5000);
+            }
+        }
+        return m_parec.readAllStandardOutput();
+    }
+
+private:
+    const PulseServer &m_server;
+    QProcess m_parec;
+};
+
+QString describe(const QList<bursts::Burst> &found)
+{
+    QStringList parts;
+    for (const bursts::Burst &b : found)
+        parts << QStringLiteral("%1+%2").arg(qRound(b.startMs)).arg(qRound(b.lengthMs));
+    return QStringLiteral("%1 bursts (start+length ms): %2").arg(found.size()).arg(parts.join(QLatin1Char(' ')));
+}
+
+} // namespace
+
+class PulsePlaybackTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    // First: no Beeper in this process may have touched Qt Multimedia yet.
+    void opensNoAudioBeforeTheFirstRun();
+    void everyBeepOfARunReachesTheServer_data();
+    void everyBeepOfARunReachesTheServer();
+    void aNewRunReplacesTheOnePlaying();
+    void stopSilencesARun();
+    void destroyingAPlayingBeeperReleasesItsStream();
+    // Last: it takes the server down.
+    void survivesTheServerGoingAway();
+
+private:
+    int ourClients() const;
+
+    PulseServer m_server;
+};
+
+void PulsePlaybackTest::initTestCase()
+{
+    QString why;
+    if (!m_server.start(&why))
+        QSKIP(qPrintable(QStringLiteral("cannot run a private pulseaudio: ") + why));
+    // Qt Multimedia reads this when it first connects, which no Beeper has done yet.
+    qputenv("PULSE_SERVER", m_server.address().toLocal8Bit());
+}
+
+void PulsePlaybackTest::cleanupTestCase()
+{
+    m_server.stop();
+}
+
+int PulsePlaybackTest::ourClients() const
+{
+    bool ok = false;
+    const QString out = m_server.pactl({QStringLiteral("list"), QStringLiteral("clients")}, &ok);
+    if (!ok)
+        return -1;
+    return int(out.count(QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid())));
+}
+
+void PulsePlaybackTest::opensNoAudioBeforeTheFirstRun()
+{
+    Beeper beeper;
+    QTest::qWait(200);
+    QCOMPARE(ourClients(), 0);
+
+    QSignalSpy finished(&beeper, &Beeper::finished);
+    beeper.play(1);
+    QCOMPARE(beeper.output(), Beeper::Output::Audio);
+    QTRY_VERIFY_WITH_TIMEOUT(ourClients() > 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+}
+
+void PulsePlaybackTest::everyBeepOfARunReachesTheServer_data()
+{
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("4") << 4;
+    QTest::newRow("9") << 9;
+    QTest::newRow("19") << 19;
+}
+
+void PulsePlaybackTest::everyBeepOfARunReachesTheServer()
+{
+    QFETCH(int, beeps);
+    Recorder recorder(m_server);
+    QVERIFY2(recorder.start(), "parec did not start recording");
+
+    Beeper beeper;
+    QSignalSpy finished(&beeper, &Beeper::finished);
+    QElapsedTimer clock;
+    clock.start();
+    beeper.play(beeps);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("play() took %1 ms").arg(clock.elapsed())));
+    QCOMPARE(beeper.output(), Beeper::Output::Audio);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.countOf(QStringLiteral("sink-inputs")), 1, 5000);
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
+    QVERIFY(!beeper.isPlaying());
+    // A finished run gives its stream back to the server.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.countOf(QStringLiteral("sink-inputs")), 0, 5000);
+    QTest::qWait(300);
+
+    const QList<bursts::Burst> found = bursts::find(recorder.finish(), recordFormat());
+    QVERIFY2(found.size() == beeps, qPrintable(describe(found)));
+    // The start of a new stream is where Qt and servers like to drop audio:
+    // the first beep must be heard whole, as long as the others.
+    for (const bursts::Burst &b : found) {
+        QVERIFY2(std::abs(b.lengthMs - Beeper::ToneMs) <= 15, qPrintable(describe(found)));
+    }
+    if (beeps > 1)
+        QVERIFY2(found.first().lengthMs >= bursts::medianLength(found) - 6, qPrintable(describe(found)));
+}
+
+void PulsePlaybackTest::aNewRunReplacesTheOnePlaying()
+{
+    Recorder recorder(m_server);
+    QVERIFY2(recorder.start(), "parec did not start recording");
+
+    Beeper beeper;
+    QSignalSpy started(&beeper, &Beeper::started);
+    QSignalSpy finished(&beeper, &Beeper::finished);
+    beeper.play(19);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.countOf(QStringLiteral("sink-inputs")), 1, 5000);
+    QTest::qWait(300);
+
+    QElapsedTimer clock;
+    clock.start();
+    beeper.play(4);
+    QCOMPARE(beeper.output(), Beeper::Output::Audio);
+    QCOMPARE(beeper.runLength(), 4);
+    QCOMPARE(started.size(), 2);
+    QCOMPARE(started.last().first().toInt(), 4);
+    QCOMPARE(finished.size(), 0);
+    // One stream, not the old one still going beside the new.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.countOf(QStringLiteral("sink-inputs")), 1, 5000);
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
+    // The run of 19 would take over two seconds more.
+    QVERIFY2(clock.elapsed() < (Beeper::LeadMs + 19 * Beeper::PeriodMs) * 3 / 4,
+             qPrintable(QStringLiteral("the run of 4 ended %1 ms after it began").arg(clock.elapsed())));
+    QTest::qWait(300);
+
+    const QList<bursts::Burst> found = bursts::find(recorder.finish(), recordFormat());
+    QVERIFY2(found.size() > 4 && found.size() < 19, qPrintable(describe(found)));
+    // The run of 4 ends the recording, whole and evenly spaced.
+    for (qsizetype i = found.size() - 4; i < found.size(); ++i) {
+        QVERIFY2(std::abs(found[i].lengthMs - Beeper::ToneMs) <= 15, qPrintable(describe(found)));
+        if (i > found.size() - 4)
+            QVERIFY2(std::abs(found[i].startMs - found[i - 1].startMs - Beeper::PeriodMs) <= 20, qPrintable(describe(found)));
+    }
+}
+
+void PulsePlaybackTest::stopSilencesARun()
+{
+    Recorder recorder(m_server);
+    QVERIFY2(recorder.start(), "parec did not start recording");
+
+    Beeper beeper;
+    QSignalSpy finished(&beeper, &Beeper::finished);
+    beeper.play(19);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.countOf(QStringLiteral("sink-inputs")), 1, 5000);
+    QTest::qWait(400);
+    beeper.stop();
+    QVERIFY(!beeper.isPlaying());
+    QCOMPARE(beeper.runLength(), 0);
+    QCOMPARE(finished.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.countOf(QStringLiteral("sink-inputs")), 0, 5000);
+    QTest::qWait(600);
+
+    const QByteArray recorded = recorder.finish();
+    const QList<bursts::Burst> found = bursts::find(recorded, recordFormat());
+    const double recordedMs = recordFormat().durationForBytes(recorded.size()) / 1000.0;
+    QVERIFY2(!found.isEmpty() && found.size() < 19, qPrintable(describe(found)));
+    QVERIFY2(found.last().startMs + found.last().lengthMs < recordedMs - 500,
+             qPrintable(QStringLiteral("recorded %1 ms; %2").arg(recordedMs).arg(describe(found))));
+    QCOMPARE(finished.size(), 1);
+}
+
+void PulsePlaybackTest::destroyingAPlayingBeeperReleasesItsStream()
+{
+    auto beeper = std::make_unique<Beeper>();
+    beeper->play(19);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.countOf(QStringLiteral("sink-inputs")), 1, 5000);
+    QTest::qWait(200);
+    beeper.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.countOf(QStringLiteral("sink-inputs")), 0, 5000);
+}
+
+void PulsePlaybackTest::survivesTheServerGoingAway()
+{
+    Beeper beeper;
+    QSignalSpy finished(&beeper, &Beeper::finished);
+    beeper.play(19);
+    QCOMPARE(beeper.output(), Beeper::Output::Audio);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.countOf(QStringLiteral("sink-inputs")), 1, 5000);
+
+    // Mid-run: the run has to end by itself rather than wait for a stream that is gone.
+    m_server.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!beeper.isPlaying(), 10000);
+    QCOMPARE(finished.size(), 1);
+
+    // And the runs after it: a bell or silence are both fine, blocking is not.
+    for (int round = 1; round <= 2; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        beeper.play(4);
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QStringLiteral("play() took %1 ms").arg(clock.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(!beeper.isPlaying(), 10000);
+        QCOMPARE(finished.size(), 1 + round);
+    }
+}
+
+QTEST_MAIN(PulsePlaybackTest)
+#include "pulse_playback_test.moc"
