@@ -77,12 +77,12 @@ void Surface::paintMainHeads(Colour colour)
             circle(x, mainHeadY, r, colour);
 }
 
+void Surface::paintOver(const Rect &r) { fillRect(r.x1, r.y1, r.x2, r.y2, BoardGrey); }
+
 void Surface::eraseMainHead(int stick)
 {
-    if (stick < 0 || stick >= 16)
-        return;
-    const Rect c = mainHeadCover(stick);
-    fillRect(c.x1, c.y1, c.x2, c.y2, BoardGrey);
+    if (stick >= 0 && stick < 16)
+        paintOver(mainHeadCover(stick));
 }
 
 void Surface::paintBonusHeads()
@@ -94,23 +94,15 @@ void Surface::paintBonusHeads()
 
 void Surface::eraseBonusHead(int stick)
 {
-    if (stick < 0 || stick >= 14)
-        return;
-    const Rect c = bonusHeadCover(stick);
-    fillRect(c.x1, c.y1, c.x2, c.y2, BoardGrey);
+    if (stick >= 0 && stick < 14)
+        paintOver(bonusHeadCover(stick));
 }
 
 void Surface::paintResultHead(StickClass c) { head(resultHeadX(c), resultHeadY, Black); }
 
-void Surface::clearResultHeads()
-{
-    fillRect(resultHeadsCover.x1, resultHeadsCover.y1, resultHeadsCover.x2, resultHeadsCover.y2, BoardGrey);
-}
+void Surface::clearResultHeads() { paintOver(resultHeadsCover); }
 
-void Surface::clearBonusHeads()
-{
-    fillRect(bonusHeadsCover.x1, bonusHeadsCover.y1, bonusHeadsCover.x2, bonusHeadsCover.y2, BoardGrey);
-}
+void Surface::clearBonusHeads() { paintOver(bonusHeadsCover); }
 
 void Surface::paintEvent(QPaintEvent *event)
 {

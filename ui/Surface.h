@@ -1,6 +1,7 @@
 // The window's drawing surface: a picture of the client area that keeps what is drawn on it.
 #pragma once
 
+#include "BoardGeometry.h"
 #include "Colour.h"
 #include "StickClass.h"
 
@@ -39,6 +40,7 @@ protected:
 
 private:
     void head(int cx, int cy, Colour colour);
+    void paintOver(const Rect &r);
 
     QImage pixels;
     Colour back;
