@@ -90,6 +90,7 @@ TEST(NewGame, LaysOutTheSameFreshBoardFromEveryPhase)
         SCOPED_TRACE(phase.name);
         Table t;
         phase.reach(t);
+        EXPECT_EQ(invariants::Checker().check(t.w.view(), t.s()), std::vector<std::string>{});
         t.start();
         EXPECT_TRUE(t.w.seen() == want);
         EXPECT_EQ(t.s().roundPoints, 0);

@@ -4,6 +4,7 @@
 #include "BoardGeometry.h"
 #include "Control.h"
 #include "Game.h"
+#include "Invariants.h"
 #include "Window.h"
 
 #include <array>
@@ -157,6 +158,21 @@ public:
             for (auto &ctl : kind)
                 if (!ctl.visible)
                     ctl = ControlState{};
+        return v;
+    }
+
+    // The screen as the invariant checker reads it.
+    invariants::ScreenView view() const
+    {
+        invariants::ScreenView v;
+        for (int k = 0; k < controlKinds; ++k)
+            for (const ControlState &c : controls[k])
+                v.controls[k].push_back({c.visible, c.enabled, c.caption});
+        v.mainHeads = mainHeads;
+        v.bonusHeads = bonusHeads;
+        if (resultHead)
+            v.resultHeads.set(static_cast<size_t>(*resultHead));
+        v.back = formBack;
         return v;
     }
 
