@@ -1,5 +1,7 @@
 // Strawlot's entry point: creates the game window, runs its load handler, then the event loop.
 #include "Frmstrawlot.h"
+#include "Layout.h"
+#include "Pictures.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,6 +15,8 @@ int main(int, char **argv)
     int argc = 1;
     char *args[] = {argv[0], nullptr};
     QApplication app(argc, args);
+    // The title pictures decode beside the building of the window, off the way to the first frame.
+    const strawlot::ui::PictureDecoder pictures(strawlot::ui::pictureFiles());
     QApplication::setApplicationName(QStringLiteral("strawlot"));
     QApplication::setApplicationVersion(QStringLiteral(STRAWLOT_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("io.github.strawlot.Strawlot"));

@@ -145,4 +145,13 @@ const std::vector<ControlSpec> &controlTable()
     return table;
 }
 
+QStringList pictureFiles()
+{
+    QStringList files;
+    for (const ControlSpec &spec : controlTable())
+        if (!spec.image.isEmpty())
+            files.append(spec.image);
+    return files;
+}
+
 } // namespace strawlot::ui

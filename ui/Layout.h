@@ -7,6 +7,7 @@
 #include <QLine>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -32,6 +33,9 @@ struct ControlSpec {
 
 // Every control, in stacking order from the bottom: labels, then lines, then pictures and buttons.
 const std::vector<ControlSpec> &controlTable();
+
+// The resource paths of every picture's image in that table.
+QStringList pictureFiles();
 
 // The rectangle a one-pixel line from (x1, y1) to (x2, y2) covers, both ends included.
 QRect lineRect(int x1, int y1, int x2, int y2);

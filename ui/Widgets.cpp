@@ -1,6 +1,8 @@
 // The kinds of control the game window is made of, beyond Qt's own labels.
 #include "Widgets.h"
 
+#include "Pictures.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -8,20 +10,23 @@
 
 namespace strawlot::ui {
 
-Picture::Picture(QWidget *parent, QColor fill, const QString &image) : QWidget(parent), fill(fill)
+Picture::Picture(QWidget *parent, QColor fill, const QString &image) : QWidget(parent), fill(fill), imagePath(image)
 {
-    if (!image.isEmpty())
-        pixmap = QPixmap(image);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void Picture::paintEvent(QPaintEvent *)
 {
+    if (image.isNull() && !imagePath.isEmpty()) {
+        image = PictureDecoder::image(imagePath);
+        // One look is enough: a picture that failed to decode stays a plain fill.
+        imagePath.clear();
+    }
     QPainter painter(this);
-    if (pixmap.isNull())
+    if (image.isNull())
         painter.fillRect(rect(), fill);
     else
-        painter.drawPixmap(rect(), pixmap);
+        painter.drawImage(rect(), image);
 }
 
 void Picture::mousePressEvent(QMouseEvent *event)

@@ -1,14 +1,15 @@
 // The kinds of control the game window is made of, beyond Qt's own labels.
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QPushButton>
 #include <QWidget>
 
 namespace strawlot::ui {
 
-// A picture: a plain yellow stick or an image. A click is a press and release of the left
-// button on it; a double click counts as a second click. Disabled, it looks the same.
+// A picture: a plain yellow stick or an image, fetched when first painted. A click is a press and
+// release of the left button on it; a double click counts as a second click. Disabled, it looks
+// the same.
 class Picture : public QWidget {
     Q_OBJECT
 public:
@@ -27,7 +28,8 @@ protected:
 
 private:
     QColor fill;
-    QPixmap pixmap;
+    QString imagePath;
+    QImage image;
     bool pressed = false;
 };
 
