@@ -14,10 +14,11 @@
 namespace {
 
 // How much audio the sound server may hold ahead of the listener. The sink is
-// fed from the GUI thread, so this is how long that thread may be busy before
-// a beep stutters. A stopped or replaced run goes quiet at once regardless:
-// disconnecting a stream discards what the server holds of it.
-constexpr int BufferMs = 200;
+// fed from the GUI thread, so this is how long that thread (or a sound server
+// starved of CPU) may fall behind before part of a beep is lost; at 200 ms a
+// busy two-core machine lost some. A stopped or replaced run goes quiet at once
+// regardless: disconnecting a stream discards what the server holds of it.
+constexpr int BufferMs = 400;
 
 // How often we ask the sink how much of the run was heard.
 constexpr int DrainPollMs = 40;
@@ -90,6 +91,9 @@ Beeper::Beeper(QObject *parent)
 {
     // Nothing here touches Qt Multimedia: connecting to the sound server costs
     // start-up time, and a game that is never played with sound never pays it.
+    // Re-armed after each bell rather than repeating: a repeating timer that fires late catches up
+    // with an early tick, and two bells run together sound like one.
+    m_bellTimer.setSingleShot(true);
     m_bellTimer.setInterval(PeriodMs);
     connect(&m_bellTimer, &QTimer::timeout, this, &Beeper::ringNextBell);
     m_drainTimer.setInterval(DrainPollMs);
@@ -211,7 +215,6 @@ void Beeper::startBell(int beeps)
     m_runLength = beeps;
     m_bellsLeft = beeps;
     ringNextBell();
-    m_bellTimer.start();
 }
 
 void Beeper::ringNextBell()
@@ -227,6 +230,7 @@ void Beeper::ringNextBell()
     // Without a GUI application there is no platform to ring.
     if (qGuiApp)
         QApplication::beep();
+    m_bellTimer.start();
     emit bellRung();
 }
 
