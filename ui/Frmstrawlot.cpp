@@ -39,34 +39,34 @@ void Frmstrawlot::load() { rules.Form_Load(); }
 
 void Frmstrawlot::buildControls()
 {
-    for (const ControlSpec &spec : controlTable()) {
-        auto &list = widgets[static_cast<size_t>(spec.id)];
-        for (int i = 0; i < static_cast<int>(spec.rects.size()); ++i) {
+    for (const ControlRow &row : controlTable()) {
+        auto &list = widgets[static_cast<size_t>(row.id)];
+        for (int i = 0; i < static_cast<int>(row.rects.size()); ++i) {
             QWidget *w = nullptr;
-            const QString text = spec.texts.empty() ? QString()
-                                 : spec.texts.size() == 1 ? spec.texts.front()
-                                                          : spec.texts.at(static_cast<size_t>(i));
-            switch (spec.kind) {
+            const QString text = row.texts.empty() ? QString()
+                                 : row.texts.size() == 1 ? row.texts.front()
+                                                          : row.texts.at(static_cast<size_t>(i));
+            switch (row.kind) {
             case Kind::Label: {
                 auto *label = new QLabel(text, board);
-                label->setAlignment(spec.align | Qt::AlignTop);
+                label->setAlignment(row.align | Qt::AlignTop);
                 label->setAutoFillBackground(true);
                 label->setTextFormat(Qt::PlainText);
                 QPalette p = label->palette();
                 p.setColor(QPalette::Window, toQColor(BoardGrey));
-                p.setColor(QPalette::WindowText, toQColor(spec.textColour));
+                p.setColor(QPalette::WindowText, toQColor(row.textColour));
                 label->setPalette(p);
                 w = label;
                 break;
             }
             case Kind::Stick:
             case Kind::Image:
-                w = new Picture(board, toQColor(Yellow), spec.image);
+                w = new Picture(board, toQColor(Yellow), row.image);
                 break;
             case Kind::Button: {
                 auto *button = new WrapButton(text, board);
                 button->setFocusPolicy(Qt::NoFocus);
-                if (spec.id == Control::Cmdjatko) {
+                if (row.id == Control::Cmdjatko) {
                     QPalette p = button->palette();
                     p.setColor(QPalette::Button, toQColor(LightGrey));
                     button->setPalette(p);
@@ -75,23 +75,23 @@ void Frmstrawlot::buildControls()
                 break;
             }
             case Kind::Line:
-                w = new LineShape(board, toQColor(spec.textColour));
+                w = new LineShape(board, toQColor(row.textColour));
                 break;
             }
-            if (spec.face != Face::Default || spec.kind == Kind::Label || spec.kind == Kind::Button)
-                w->setFont(fontFor(spec.face));
-            w->setGeometry(spec.rects[static_cast<size_t>(i)]);
-            if (!spec.accessibleName.isEmpty()) {
-                QString name = spec.accessibleName;
-                if (spec.id == Control::Pictikku)
+            if (row.face != Face::Default || row.kind == Kind::Label || row.kind == Kind::Button)
+                w->setFont(fontFor(row.face));
+            w->setGeometry(row.rects[static_cast<size_t>(i)]);
+            if (!row.accessibleName.isEmpty()) {
+                QString name = row.accessibleName;
+                if (row.id == Control::Pictikku)
                     name = name.arg(i).arg(groupOf(i));
-                else if (spec.id == Control::Picbtikku)
+                else if (row.id == Control::Picbtikku)
                     name = name.arg(i < 10 ? 1 : 2).arg(i < 10 ? i + 1 : i - 9);
                 w->setAccessibleName(name);
             }
-            w->setVisible(spec.visible);
+            w->setVisible(row.visible);
             list.push_back(w);
-            wire(spec.id, i, w);
+            wire(row.id, i, w);
         }
     }
 }

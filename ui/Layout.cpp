@@ -83,7 +83,7 @@ std::vector<QRect> bonusStickRects()
     return r;
 }
 
-std::vector<ControlSpec> build()
+std::vector<ControlRow> build()
 {
     using C = Control;
     const auto L = Kind::Label;
@@ -139,18 +139,18 @@ std::vector<ControlSpec> build()
 
 } // namespace
 
-const std::vector<ControlSpec> &controlTable()
+const std::vector<ControlRow> &controlTable()
 {
-    static const std::vector<ControlSpec> table = build();
+    static const std::vector<ControlRow> table = build();
     return table;
 }
 
 QStringList pictureFiles()
 {
     QStringList files;
-    for (const ControlSpec &spec : controlTable())
-        if (!spec.image.isEmpty())
-            files.append(spec.image);
+    for (const ControlRow &row : controlTable())
+        if (!row.image.isEmpty())
+            files.append(row.image);
     return files;
 }
 

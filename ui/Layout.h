@@ -18,7 +18,7 @@ enum class Kind { Label, Stick, Image, Button, Line };
 // The game's own faces, by size; Default is the toolkit's small interface font.
 enum class Face { Default, Small, Credits, Title };
 
-struct ControlSpec {
+struct ControlRow {
     Control id;
     Kind kind;
     std::vector<QRect> rects;     // one per index; for a line, the rectangle it covers
@@ -32,7 +32,7 @@ struct ControlSpec {
 };
 
 // Every control, in stacking order from the bottom: labels, then lines, then pictures and buttons.
-const std::vector<ControlSpec> &controlTable();
+const std::vector<ControlRow> &controlTable();
 
 // The resource paths of every picture's image in that table.
 QStringList pictureFiles();
