@@ -1,5 +1,5 @@
 // Closing the window in the middle of play, as the window manager does: the program ends cleanly, status 0, nothing leaked.
-#include "PrivatePulse.h"
+#include "PulseServer.h"
 #include "ScriptedGame.h"
 
 #include <QApplication>
@@ -71,12 +71,12 @@ private slots:
         QFETCH(QString, moment);
         QFETCH(bool, withServer);
         QFETCH(QString, closingAt);
-        PrivatePulse server;
+        PulseServer server(QStringLiteral("sink_name=strawlot_faults"));
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (withServer) {
-            const QString why = server.start();
-            if (!why.isEmpty())
+            QString why;
+            if (!server.start(&why))
                 QSKIP(qPrintable(QStringLiteral("no private pulseaudio: ") + why));
             env.insert(QStringLiteral("PULSE_SERVER"), server.address());
         }

@@ -1,5 +1,5 @@
 // The sound server going away between two results: the game goes on, sound or not, and its screen stays the same.
-#include "PrivatePulse.h"
+#include "PulseServer.h"
 #include "ScriptedGame.h"
 
 #include <QApplication>
@@ -20,9 +20,9 @@ private slots:
     void theGameGoesOnAsIfSoundWereOff()
     {
         QFETCH(bool, crash);
-        PrivatePulse server;
-        const QString why = server.start();
-        if (!why.isEmpty())
+        PulseServer server(QStringLiteral("sink_name=strawlot_faults"));
+        QString why;
+        if (!server.start(&why))
             QSKIP(qPrintable(QStringLiteral("no private pulseaudio: ") + why));
         // Read when Qt first connects, which nothing in this process has done yet.
         qputenv("PULSE_SERVER", server.address().toLocal8Bit());
@@ -37,7 +37,7 @@ private slots:
             if (step.what.startsWith(QStringLiteral("draw")) && ++draws == 1) {
                 // The first result really sounds, through the server.
                 QCOMPARE(loud->beeper().output(), Beeper::Output::Audio);
-                QTRY_COMPARE_WITH_TIMEOUT(server.count(QStringLiteral("sink-inputs")), 1, 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(server.countOf(QStringLiteral("sink-inputs")), 1, 10000);
             }
             if (step.what == QStringLiteral("acknowledge") && draws == 1) {
                 if (crash) {

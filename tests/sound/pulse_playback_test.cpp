@@ -1,16 +1,18 @@
 // Tests that a Beeper's runs really reach a sound server: a private pulseaudio with a null sink, recorded from its monitor.
 #include "Beeper.h"
+#include "PulseServer.h"
 #include "bursts.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
 #include <sys/prctl.h>
+
+using strawlot::test::PulseServer;
 
 namespace {
 
@@ -25,132 +27,6 @@ QAudioFormat recordFormat()
     format.setSampleRate(RecordRate);
     return format;
 }
-
-// A pulseaudio daemon of our own, reachable only through a socket in a
-// temporary directory, so the test neither needs nor disturbs a desktop session.
-class PulseServer
-{
-public:
-    ~PulseServer() { stop(); }
-
-    bool start(QString *why)
-    {
-        for (const char *tool : {"pulseaudio", "pactl", "parec"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-                *why = QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool));
-                return false;
-            }
-        }
-        if (!m_dir.isValid()) {
-            *why = QStringLiteral("no temporary directory");
-            return false;
-        }
-        m_socket = m_dir.filePath(QStringLiteral("native"));
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // Runtime and state files go to our directory; HOME too, since the daemon
-        // looks for its cookie there. PULSE_SERVER must not point it at anyone.
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
-        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), m_dir.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("PULSE_STATE_PATH"), m_dir.filePath(QStringLiteral("state")));
-        env.insert(QStringLiteral("HOME"), m_dir.path());
-        env.remove(QStringLiteral("PULSE_SERVER"));
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        m_daemon.setProcessEnvironment(env);
-        m_daemon.setProcessChannelMode(QProcess::MergedChannels);
-        // Should the test crash, the daemon must not outlive it.
-        m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_daemon.start(QStringLiteral("pulseaudio"), arguments());
-        if (!m_daemon.waitForStarted(10000)) {
-            *why = QStringLiteral("pulseaudio did not start: %1").arg(m_daemon.errorString());
-            return false;
-        }
-
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 15000) {
-            if (m_daemon.state() != QProcess::Running)
-                break;
-            bool ok = false;
-            pactl({QStringLiteral("info")}, &ok);
-            if (ok)
-                return true;
-            QTest::qWait(100);
-        }
-        *why = QStringLiteral("pulseaudio did not come up: %1")
-                   .arg(QString::fromLocal8Bit(m_daemon.readAll().right(2000)));
-        stop();
-        return false;
-    }
-
-    void stop()
-    {
-        if (m_daemon.state() == QProcess::NotRunning)
-            return;
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000)) {
-            m_daemon.kill();
-            m_daemon.waitForFinished(5000);
-        }
-    }
-
-    QString address() const { return QStringLiteral("unix:") + m_socket; }
-
-    QString pactl(const QStringList &args, bool *ok = nullptr) const
-    {
-        QProcess p;
-        p.setProcessEnvironment(clientEnvironment());
-        p.start(QStringLiteral("pactl"), args);
-        const bool done = p.waitForFinished(5000);
-        if (!done)
-            p.kill();
-        if (ok)
-            *ok = done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        return QString::fromLocal8Bit(p.readAllStandardOutput());
-    }
-
-    // Lines of `pactl list short <what>`; -1 if pactl failed, so a dead server never looks like an idle one.
-    int countOf(const QString &what) const
-    {
-        bool ok = false;
-        const QString out = pactl({QStringLiteral("list"), QStringLiteral("short"), what}, &ok);
-        return ok ? int(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) : -1;
-    }
-
-    QProcessEnvironment clientEnvironment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PULSE_SERVER"), address());
-        return env;
-    }
-
-private:
-    QStringList arguments() const
-    {
-        return {
-            // Root is refused only with the default system-wide setup; a
-            // per-user daemon without default.pa starts fine with a warning.
-            QStringLiteral("--daemonize=no"),
-            QStringLiteral("-n"),
-            QStringLiteral("--use-pid-file=no"),
-            QStringLiteral("--system=no"),
-            QStringLiteral("--high-priority=no"),
-            QStringLiteral("--realtime=no"),
-            QStringLiteral("--no-cpu-limit=yes"),
-            // A safety net on top of PDEATHSIG: idle, it goes away by itself.
-            QStringLiteral("--exit-idle-time=60"),
-            QStringLiteral("--log-target=stderr"),
-            QStringLiteral("-L"),
-            QStringLiteral("module-null-sink sink_name=%1 rate=%2 channels=1").arg(SinkName).arg(RecordRate),
-            QStringLiteral("-L"),
-            QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(m_socket),
-        };
-    }
-
-    QTemporaryDir m_dir;
-    QString m_socket;
-    QProcess m_daemon;
-};
 
 // parec on the null sink's monitor: what a listener at that output would hear.
 class Recorder
@@ -232,11 +108,13 @@ private slots:
 private:
     int ourClients() const;
 
-    PulseServer m_server;
+    PulseServer m_server{QStringLiteral("sink_name=%1 rate=%2 channels=1").arg(SinkName).arg(RecordRate)};
 };
 
 void PulsePlaybackTest::initTestCase()
 {
+    if (QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty())
+        QSKIP("parec is not installed");
     QString why;
     if (!m_server.start(&why))
         QSKIP(qPrintable(QStringLiteral("cannot run a private pulseaudio: ") + why));
