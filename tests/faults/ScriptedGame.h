@@ -5,6 +5,7 @@
 #include "WindowView.h"
 
 #include <QAction>
+#include <QApplication>
 
 #include <functional>
 #include <vector>
@@ -89,6 +90,25 @@ inline Seen seen(const RealWindow &w)
     // The menu's caption is the one thing a sound switch is meant to change.
     v.controls[static_cast<int>(Control::mnusound)].clear();
     return {std::move(v), w.grab()};
+}
+
+// What would tell a player the window with sound from the one without after a step, or a rule
+// either broke, or a window more than the two games opened (a message box); empty when nothing.
+inline QString soundShows(const RealWindow &loud, const RealWindow &quiet, invariants::Checker &rules)
+{
+    const Seen a = seen(loud), b = seen(quiet);
+    if (!(a.view == b.view))
+        return QStringLiteral("the controls differ");
+    if (a.pixels != b.pixels)
+        return QStringLiteral("the pixels differ");
+    if (const auto faults = rules.check(viewOf(*loud.w), loud->game().state()); !faults.empty())
+        return QStringLiteral("a rule broke") + joined(faults);
+    int windows = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        windows += top->isVisible();
+    if (windows != 2)
+        return QStringLiteral("%1 windows open").arg(windows);
+    return {};
 }
 
 } // namespace strawlot::test

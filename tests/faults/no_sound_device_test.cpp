@@ -29,17 +29,10 @@ private slots:
             step.make(loud);
             step.make(quiet);
             QCoreApplication::processEvents();
-            const Seen a = seen(loud), b = seen(quiet);
-            QVERIFY2(a.view == b.view, qPrintable(step.what));
-            QVERIFY2(a.pixels == b.pixels, qPrintable(step.what));
-            const auto faults = rules.check(viewOf(*loud.w), loud->game().state());
-            QVERIFY2(faults.empty(), qPrintable(step.what + joined(faults)));
-            // Nothing to play on, so nothing ever goes to an audio stream; and no message box either.
+            const QString difference = soundShows(loud, quiet, rules);
+            QVERIFY2(difference.isEmpty(), qPrintable(step.what + QStringLiteral(": ") + difference));
+            // Nothing to play on, so nothing ever goes to an audio stream.
             QVERIFY(loud->beeper().output() != Beeper::Output::Audio);
-            int windows = 0;
-            for (QWidget *top : QApplication::topLevelWidgets())
-                windows += top->isVisible();
-            QCOMPARE(windows, 2);
         }
         QCOMPARE(runs.size(), 50);
         QCOMPARE(rules.tally().gameOvers, 1);

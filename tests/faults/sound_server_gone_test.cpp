@@ -49,15 +49,8 @@ private slots:
                 }
             }
             QCoreApplication::processEvents();
-            const Seen a = seen(loud), b = seen(quiet);
-            QVERIFY2(a.view == b.view, qPrintable(step.what));
-            QVERIFY2(a.pixels == b.pixels, qPrintable(step.what));
-            const auto faults = rules.check(viewOf(*loud.w), loud->game().state());
-            QVERIFY2(faults.empty(), qPrintable(step.what + joined(faults)));
-            int windows = 0;
-            for (QWidget *top : QApplication::topLevelWidgets())
-                windows += top->isVisible();
-            QCOMPARE(windows, 2);
+            const QString difference = soundShows(loud, quiet, rules);
+            QVERIFY2(difference.isEmpty(), qPrintable(step.what + QStringLiteral(": ") + difference));
         }
         QCOMPARE(draws, 50);
         QCOMPARE(rules.tally().titles, 1);
