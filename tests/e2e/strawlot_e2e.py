@@ -418,10 +418,14 @@ def _die_with_parent():
 class Strawlot:
     """The game started under a private Xvfb; use as a context manager."""
 
-    def __init__(self, binary, artefacts=None, name="e2e"):
+    def __init__(self, binary, artefacts=None, name="e2e", wrapper=(), environment=None):
+        """`wrapper` goes before the binary on the command line (a tracer, say); `environment`,
+        given the display's name, returns the whole environment of the game and of xdotool."""
         self.binary = binary
         self.artefacts = artefacts
         self.name = name
+        self.wrapper = list(wrapper)
+        self.environment = environment
         self.xvfb = self.app = None
         self.tmp = tempfile.mkdtemp(prefix="strawlot-e2e-")
         self.last = None
@@ -477,6 +481,8 @@ class Strawlot:
             raise Fault("Xvfb did not give a 24-bit screen with 32-bit pixels")
 
     def env(self):
+        if self.environment:
+            return self.environment(self.display_name)
         # Nothing the runner exports may change how the game looks or where it sends sound.
         env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "PULSE_", "XDG_"))}
         client_conf = os.path.join(self.tmp, "pulse-client.conf")
@@ -491,7 +497,7 @@ class Strawlot:
     def start_game(self):
         self.started = time.monotonic()
         log = open(os.path.join(self.tmp, "game.log"), "ab")
-        self.app = subprocess.Popen([self.binary], env=self.env(), stdin=subprocess.DEVNULL, stdout=log,
+        self.app = subprocess.Popen([*self.wrapper, self.binary], env=self.env(), stdin=subprocess.DEVNULL, stdout=log,
                                     stderr=log, preexec_fn=_die_with_parent)
         log.close()
         self.window = self._find_window(timeout=30)
