@@ -217,6 +217,11 @@ Tally playBlock(Strategy strategy, std::uint64_t seed, std::uint64_t block, std:
     SeededChance gameChance(seed, block, 0);
     SeededChance choices(seed, block, 1);
     Player player(strategy, gameChance, choices);
+    return playRounds(player, rounds);
+}
+
+Tally playRounds(Player &player, std::int64_t rounds)
+{
     Tally t;
     t.points.reserve(static_cast<std::size_t>(std::max<std::int64_t>(rounds, 0)));
     std::int64_t counted = 0;

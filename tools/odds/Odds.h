@@ -141,6 +141,9 @@ struct Tally {
 // Plays `rounds` rounds as whole games, back to back from "Start", and counts them. The game under
 // way when the count is reached is played to its end for the length of games only, so that a game
 // cut short never shortens the mean.
+Tally playRounds(Player &player, std::int64_t rounds);
+
+// The same for one block of rounds, with the block's own chance for the game and for the player.
 Tally playBlock(Strategy strategy, std::uint64_t seed, std::uint64_t block, std::int64_t rounds);
 
 // The figures of one strategy.
