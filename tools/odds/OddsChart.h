@@ -1,0 +1,32 @@
+// The odds chart: each strategy's chance of the next round and the spread of a round's points, drawn with Qt Charts.
+#pragma once
+
+#include "Odds.h"
+
+#include <QImage>
+#include <QString>
+#include <QtCharts/QChart>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace strawlot::odds {
+
+inline constexpr int chartWidth = 1200;
+inline constexpr int chartHeight = 640;
+
+// The two panels, built from the figures alone; a test reads back what each was handed.
+// Left: one bar set for each strategy, its chance of the next round. Right: one box for each
+// strategy, from the 10th to the 90th percentile of a round's points, over the band of bonus values.
+std::unique_ptr<QChart> chanceChart(const std::vector<Figures> &figures);
+std::unique_ptr<QChart> pointsChart(const std::vector<Figures> &figures);
+
+// Both panels under one heading, chartWidth × chartHeight. Needs a QApplication.
+QImage renderChart(const std::vector<Figures> &figures, const Settings &settings);
+
+// Renders offscreen into a PNG at `path`, making the application it needs if there is none.
+// Returns why it could not, or an empty string.
+std::string writeChart(const std::vector<Figures> &figures, const Settings &settings, const std::string &path);
+
+} // namespace strawlot::odds
