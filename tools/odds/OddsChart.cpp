@@ -169,7 +169,7 @@ std::unique_ptr<QChart> pointsChart(const std::vector<Figures> &figures)
     for (const Figures &f : figures)
         highest = std::max(highest, f.pointsP90);
     const std::int64_t step = highest <= 50000 ? 5000 : 10000;
-    const std::int64_t top = (highest + step - 1) / step * step;
+    const std::int64_t top = (highest + highest / 10 + step - 1) / step * step; // room over the whiskers
 
     // The bonus a round must reach, before the second pick doubles or halves it.
     const auto last = static_cast<qreal>(figures.size()) - 0.5;
@@ -227,8 +227,10 @@ QImage renderChart(const std::vector<Figures> &figures, const Settings &settings
     about->setPos(26, 50);
 
     std::unique_ptr<QChart> left = chanceChart(figures), right = pointsChart(figures);
-    left->setGeometry(QRectF(8, top, half - 16, chartHeight - top - bottom));
-    right->setGeometry(QRectF(half + 8, top, half - 16, chartHeight - top - bottom));
+    const QRectF panel(0, 0, half - 16, chartHeight - top - bottom);
+    left->setGeometry(panel.translated(8, top));
+    right->setGeometry(panel.translated(half + 8, top));
+
     scene.addItem(left.get());
     scene.addItem(right.get());
 
