@@ -51,19 +51,31 @@ SeededChance::SeededChance(std::uint64_t seed, std::uint64_t block, std::uint64_
 
 // ---- the headless window -------------------------------------------------------------------
 
+namespace {
+
+// Where each kind of control a player clicks has its slots; none for the rest. The window looks a
+// control up on every show, hide, enable and disable, some sixty times a draw.
+struct Slots {
+    std::int8_t first = 0, count = 0;
+};
+
+constexpr std::array<Slots, controlKinds> slotsOf = [] {
+    std::array<Slots, controlKinds> table{};
+    int next = 0;
+    for (Control c : {Control::Pictikku, Control::Picbtikku, Control::Picvedettylyhyt, Control::Picvedettykeski,
+                      Control::Picvedettypitka, Control::Picvedettyxl, Control::Cmdjatko, Control::Cmdfinal}) {
+        table[static_cast<int>(c)] = {static_cast<std::int8_t>(next), static_cast<std::int8_t>(controlCount(c))};
+        next += controlCount(c);
+    }
+    return table;
+}();
+
+} // namespace
+
 int HeadlessWindow::slot(Control c, int index)
 {
-    switch (c) {
-    case Control::Pictikku: return index;
-    case Control::Picbtikku: return 16 + index;
-    case Control::Picvedettylyhyt: return 30;
-    case Control::Picvedettykeski: return 31;
-    case Control::Picvedettypitka: return 32;
-    case Control::Picvedettyxl: return 33;
-    case Control::Cmdjatko: return 34;
-    case Control::Cmdfinal: return 35;
-    default: return -1;
-    }
+    const Slots at = slotsOf[static_cast<int>(c)];
+    return static_cast<unsigned>(index) < static_cast<unsigned>(at.count) ? at.first + index : -1;
 }
 
 bool HeadlessWindow::clickable(Control c, int index) const
