@@ -255,3 +255,13 @@ TEST(Simulator, ABlockPlaysTheSameWhateverRanBeforeIt)
     EXPECT_EQ(again.games, first.games);
     EXPECT_NE(playBlock(Strategy::Random, 3, 18, 200).points, first.points);
 }
+
+TEST(Simulator, PointsAreWrittenInGroupsOfThreeDigits)
+{
+    const std::pair<std::int64_t, const char *> cases[] = {
+        {0, "0"}, {999, "999"}, {1000, "1 000"}, {-303, "-303"}, {-1000, "-1 000"}, {100000, "100 000"},
+        {-1925120, "-1 925 120"},
+    };
+    for (const auto &[n, want] : cases)
+        EXPECT_EQ(grouped(n), want) << n;
+}

@@ -259,6 +259,19 @@ Tally playRounds(Player &player, std::int64_t rounds)
     return t;
 }
 
+std::string grouped(std::int64_t n)
+{
+    const std::string digits = std::to_string(n);
+    const std::size_t sign = n < 0 ? 1 : 0;
+    std::string out(digits, 0, sign);
+    for (std::size_t i = sign; i < digits.size(); ++i) {
+        if (i > sign && (digits.size() - i) % 3 == 0)
+            out += ' ';
+        out += digits[i];
+    }
+    return out;
+}
+
 Figures summarise(Strategy strategy, const std::vector<Tally> &blocks)
 {
     Figures f;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -158,6 +159,9 @@ struct Figures {
 };
 
 Figures summarise(Strategy strategy, const std::vector<Tally> &blocks);
+
+// 1234567 as "1 234 567", the way the game's prize list groups the digits of points.
+std::string grouped(std::int64_t n);
 
 struct Settings {
     std::int64_t rounds = 100000; // a strategy

@@ -54,13 +54,9 @@ QFont font(int pixels, int weight = QFont::Normal)
     return f;
 }
 
-// 40000 as "40 000", the way the game's prize list writes points.
-QString grouped(std::int64_t n)
+QString groupedText(std::int64_t n)
 {
-    QString digits = QString::number(n < 0 ? -n : n);
-    for (auto at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, QLatin1Char(' '));
-    return (n < 0 ? QStringLiteral("-") : QString()) + digits;
+    return QString::fromStdString(grouped(n));
 }
 
 // A panel with its title and, under it in small grey, what it shows.
@@ -106,7 +102,7 @@ QCategoryAxis *pointsAxis(std::int64_t top, std::int64_t step)
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axis->setStartValue(0);
     for (std::int64_t v = 0; v <= top; v += step)
-        axis->append(grouped(v), static_cast<qreal>(v));
+        axis->append(groupedText(v), static_cast<qreal>(v));
     axis->setRange(0, static_cast<qreal>(top));
     styleAxis(axis);
     return axis;
@@ -221,7 +217,7 @@ QImage renderChart(const std::vector<Figures> &figures, const Settings &settings
     heading->setPos(24, 14);
     auto *about = scene.addSimpleText(
         QStringLiteral("Strawlot, %1 rounds played by the game's own rules for each way of drawing the fifty sticks")
-            .arg(grouped(settings.rounds)),
+            .arg(groupedText(settings.rounds)),
         font(16));
     about->setBrush(faint);
     about->setPos(26, 50);

@@ -6,7 +6,7 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -82,15 +82,6 @@ Options parse(int argc, char **argv)
         fail("--chart is not available: this build has no Qt Charts (install qt6-charts-dev and configure again)");
 #endif
     return o;
-}
-
-// 1234567 as "1 234 567", the way the game's own legends group thousands.
-std::string grouped(std::int64_t n)
-{
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), " ");
-    return (n < 0 ? "-" : "") + digits;
 }
 
 std::string percent(double share)
