@@ -74,6 +74,7 @@ constexpr std::array<Slots, controlKinds> slotsOf = [] {
 
 int HeadlessWindow::slot(Control c, int index)
 {
+    static_assert(slotsOf[static_cast<int>(Control::Cmdfinal)].first + 1 == slots, "a slot for every clickable control");
     const Slots at = slotsOf[static_cast<int>(c)];
     return static_cast<unsigned>(index) < static_cast<unsigned>(at.count) ? at.first + index : -1;
 }

@@ -65,9 +65,10 @@ public:
     void quit() override {}
 
 private:
-    // One slot for every control a player can click; -1 for the others.
+    // One slot for every control a player can click (the board sticks, the bonus sticks, the four
+    // drawn sticks and the two buttons); -1 for the others.
     static int slot(Control c, int index);
-    static constexpr int slots = 16 + 14 + 4 + 2;
+    static constexpr int slots = controlCount(Control::Pictikku) + controlCount(Control::Picbtikku) + 4 + 2;
 
     Chance &chance;
     std::array<bool, slots> shown{};

@@ -169,7 +169,8 @@ std::unique_ptr<QChart> pointsChart(const std::vector<Figures> &figures)
 
     // The bonus a round must reach, before the second pick doubles or halves it.
     const auto last = static_cast<qreal>(figures.size()) - 0.5;
-    auto *low = new QLineSeries, *high = new QLineSeries;
+    // An area series does not own its edges: the chart does.
+    auto *low = new QLineSeries(chart.get()), *high = new QLineSeries(chart.get());
     low->append(-0.5, 11000);
     low->append(last, 11000);
     high->append(-0.5, 20000);
