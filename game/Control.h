@@ -71,4 +71,16 @@ constexpr int controlCount(Control c)
     }
 }
 
+// The drawn-stick picture that shows a pulled stick of each class.
+constexpr Control drawnStick(StickClass c)
+{
+    switch (c) {
+    case StickClass::Short: return Control::Picvedettylyhyt;
+    case StickClass::Middle: return Control::Picvedettykeski;
+    case StickClass::Long: return Control::Picvedettypitka;
+    case StickClass::Xl: return Control::Picvedettyxl;
+    }
+    return Control::Picvedettykeski;
+}
+
 } // namespace strawlot

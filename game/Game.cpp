@@ -61,17 +61,8 @@ constexpr Award awards[4][groupCount] = {
      {Award::AddThenDouble, 40, "XL STICK (+40 POINTS AND DOUBLE POINTS)"}},
 };
 
-struct ClassLook {
-    int beeps;
-    Control picture;
-};
-
-constexpr ClassLook classLook[] = {
-    {4, Control::Picvedettylyhyt},
-    {9, Control::Picvedettykeski},
-    {14, Control::Picvedettypitka},
-    {19, Control::Picvedettyxl},
-};
+// The beeps that tell a pulled stick's class, by class.
+constexpr int classBeeps[] = {4, 9, 14, 19};
 
 // The score panel's captions and values, in the order they are shown and hidden.
 constexpr Control scorePanel[] = {Control::Lblpointsots, Control::Lblearlots, Control::Lblrnroots, Control::Lblhiots,
@@ -318,10 +309,9 @@ void Game::xl() { showResult(StickClass::Xl); }
 
 void Game::showResult(StickClass c)
 {
-    const ClassLook &look = classLook[static_cast<int>(c)];
     if (s.soundOff == 0)
-        window.beep(look.beeps);
-    show(look.picture);
+        window.beep(classBeeps[static_cast<int>(c)]);
+    show(drawnStick(c));
     window.paintResultHead(c);
     const Award &award = awards[static_cast<int>(c)][groupOf(s.picked)];
     s.roundPoints = award.apply(s.roundPoints);

@@ -25,9 +25,7 @@ Point bonusHead(int stick) { return uprightHead(Control::Picbtikku, stick); }
 
 Point resultHead(StickClass c)
 {
-    static constexpr Control pictures[] = {Control::Picvedettylyhyt, Control::Picvedettykeski, Control::Picvedettypitka,
-                                           Control::Picvedettyxl};
-    const QRect stick = rowOf(pictures[static_cast<int>(c)]).rects.front();
+    const QRect stick = rowOf(drawnStick(c)).rects.front();
     return {stick.left() - headInset, stick.top() + headInset};
 }
 

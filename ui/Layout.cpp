@@ -59,7 +59,7 @@ std::vector<QRect> line3()
 std::vector<QRect> chanceRects()
 {
     std::vector<QRect> r = {QRect(8, 120, 97, 17)};
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i <= valueSticks; ++i)
         r.emplace_back(8, 128 + 16 * i, 97, 17);
     for (int top : {120, 144, 160, 176, 192})
         r.emplace_back(696, top, 97, 17);
@@ -69,8 +69,8 @@ std::vector<QRect> chanceRects()
 std::vector<QString> chanceTexts()
 {
     std::vector<QString> t = {QStringLiteral("Chances to win:")};
-    for (int i = 1; i <= 10; ++i)
-        t.push_back(QStringLiteral("%1 000 pts").arg(10 + i));
+    for (int step = 0; step < valueSticks; ++step)
+        t.push_back(QStringLiteral("%1 000 pts").arg((lowestBonus + bonusStep * step) / 1000));
     t.insert(t.end(), {QStringLiteral("Chances to win:"), QStringLiteral("Double bonus"), QStringLiteral("Half bonus"),
                        QStringLiteral("Normal bonus"), QStringLiteral("Free game-stick")});
     return t;
