@@ -18,6 +18,23 @@ int blackOnHeadRow(const QImage &img) { return blackIn(img, QRect(0, 205, 800, s
 class DrawingTest : public QObject {
     Q_OBJECT
 private slots:
+    void eachHeadSitsFourPixelsInFromItsSticksEnd()
+    {
+        // Written out from the layout, not read from the control table the drawing reads.
+        const int mainX[] = {64, 88, 112, 136, 160, 220, 244, 268, 292, 376, 400, 424, 532, 556, 676, 700};
+        for (int i = 0; i < 16; ++i)
+            QCOMPARE(QPoint(ui::mainHead(i).x, ui::mainHead(i).y), QPoint(mainX[i], 220));
+        const int bonusX[] = {220, 236, 252, 268, 284, 300, 316, 332, 348, 364, 484, 500, 516, 532};
+        for (int i = 0; i < 14; ++i)
+            QCOMPARE(QPoint(ui::bonusHead(i).x, ui::bonusHead(i).y), QPoint(bonusX[i], 252));
+        const int resultX[] = {332, 260, 188, 44}; // SHORT, MIDDLE, LONG, XL
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(QPoint(ui::resultHead(StickClass(c)).x, ui::resultHead(StickClass(c)).y), QPoint(resultX[c], 116));
+        const ui::Rect main = ui::mainHeadCover(5), bonus = ui::bonusHeadCover(13);
+        QCOMPARE(QRect(QPoint(main.x1, main.y1), QPoint(main.x2, main.y2)), QRect(QPoint(214, 214), QPoint(226, 227)));
+        QCOMPARE(QRect(QPoint(bonus.x1, bonus.y1), QPoint(bonus.x2, bonus.y2)), QRect(QPoint(526, 246), QPoint(538, 258)));
+    }
+
     void startPaintsSixteenBlackDiscsAndNothingElseOnTheHeadRow()
     {
         RealWindow w;
