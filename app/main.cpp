@@ -1,5 +1,7 @@
-// Strawlot's entry point: creates the game window, runs its load handler, then the event loop.
+// Strawlot's entry point: creates the game window, wires it to the rules, runs its load handler, then the event loop.
 #include "Frmstrawlot.h"
+#include "Game.h"
+#include "GameWindow.h"
 #include "Layout.h"
 #include "Pictures.h"
 
@@ -23,10 +25,15 @@ int main(int, char **argv)
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/strawlot.ico")));
 
-    strawlot::ui::Frmstrawlot window;
-    window.load();
-    if (QScreen *screen = window.screen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
-    window.show();
+    // The form's widgets, the game's window on them, and the rules acting on that window.
+    strawlot::ui::Frmstrawlot form;
+    strawlot::ui::GameWindow window(form);
+    strawlot::Game rules(window);
+    form.handEventsTo(rules);
+    window.handTicksTo(rules);
+    rules.Form_Load();
+    if (QScreen *screen = form.screen())
+        form.move(screen->availableGeometry().center() - form.rect().center());
+    form.show();
     return QApplication::exec();
 }

@@ -169,6 +169,18 @@ def run_seconds(pid):
     return total / 1e9
 
 
+def wakeups(pid):
+    """Times any of the process's threads gave up or lost a CPU: every wakeup ends in one of them."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/status") as f:
+            for line in f:
+                key, _, value = line.partition(":")
+                if key in ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"):
+                    total += int(value)
+    return total
+
+
 def summary(values, unit, scale=1.0, digits=1):
     med = statistics.median(values) * scale
     return f"{med:.{digits}f} {unit} ({min(values) * scale:.{digits}f}–{max(values) * scale:.{digits}f})"
@@ -179,7 +191,8 @@ IDLERS = ("strawlot", "bare", "bare+1ms timer")
 
 
 def run_window_bench(bench, runs, idle_seconds, settle):
-    results = {name: {k: [] for k in ("map", "frame", "cpu0", "rss", "hwm", "cpu", "run")} for name in bench.programs}
+    results = {name: {k: [] for k in ("map", "frame", "cpu0", "rss", "hwm", "cpu", "run", "wake")}
+               for name in bench.programs}
     # One unmeasured start of each, so that none pays for cold disk and font caches.
     for name in STARTERS:
         bench.close(*bench.launch(name)[:2])
@@ -200,15 +213,16 @@ def run_window_bench(bench, runs, idle_seconds, settle):
         # The idlers side by side over the same seconds; each needs far less than a core.
         started = [(name, *bench.launch(name)[:2]) for name in IDLERS]
         time.sleep(settle)
-        before = {name: (cpu_seconds(proc.pid), run_seconds(proc.pid)) for name, proc, _ in started}
+        before = {name: (cpu_seconds(proc.pid), run_seconds(proc.pid), wakeups(proc.pid)) for name, proc, _ in started}
         time.sleep(idle_seconds)
         for name, proc, window in started:
             results[name]["cpu"].append(cpu_seconds(proc.pid) - before[name][0])
             results[name]["run"].append(run_seconds(proc.pid) - before[name][1])
+            results[name]["wake"].append((wakeups(proc.pid) - before[name][2]) / idle_seconds)
             bench.close(proc, window)
         print(f"idle run {run + 1}/{runs}: " + ", ".join(
-            f"{n} {results[n]['cpu'][-1] * 1000:.0f} ms ({results[n]['run'][-1] * 1000:.1f} ms run)"
-            for n in IDLERS), flush=True)
+            f"{n} {results[n]['cpu'][-1] * 1000:.0f} ms ({results[n]['run'][-1] * 1000:.1f} ms run, "
+            f"{results[n]['wake'][-1]:.1f} wakeups/s)" for n in IDLERS), flush=True)
     return results
 
 
@@ -253,11 +267,17 @@ def main():
     print("| --- | --- | --- | --- | --- |")
 
     def row(label, key, unit, scale, digits, other, target):
-        floor = statistics.median(other[key])
-        ratio = statistics.median(game[key]) / floor if floor else float("inf")
-        verdict = "" if target is None else (f"≤ {target} {'met' if ratio <= target else 'MISSED'}")
+        floor, have = statistics.median(other[key]), statistics.median(game[key])
+        ratio = f"{have / floor:.2f}" if floor else "—"
+        if target is None:
+            verdict = ""
+        elif target == "level":
+            # Nothing of its own on an idle screen: no more than the bare window does.
+            verdict = f"at the bare window's {'met' if have <= floor else 'MISSED'}"
+        else:
+            verdict = f"≤ {target} {'met' if floor and have / floor <= target else 'MISSED'}"
         print(f"| {label} | {summary(game[key], unit, scale, digits)} | {summary(other[key], unit, scale, digits)} "
-              f"| {ratio:.2f} | {verdict} |")
+              f"| {ratio} | {verdict} |")
 
     row("start to window mapped", "map", "ms", 1000, 1, bare, None)
     row("start to first painted frame", "frame", "ms", 1000, 1, bare, 1.15)
@@ -268,6 +288,9 @@ def main():
     row(f"CPU (utime+stime) over {idle}, against bare + 1 ms timer", "cpu", "ms", 1000, 0, timer, 0.3)
     row(f"CPU (run time, schedstat) over {idle}, against bare + 1 ms timer", "run", "ms", 1000, 1, timer, 0.3)
     row(f"CPU (run time, schedstat) over {idle}, against the bare window", "run", "ms", 1000, 1, bare, None)
+    row(f"CPU (utime+stime) over {idle}, against the bare window", "cpu", "ms", 1000, 0, bare, "level")
+    row(f"wakeups a second over {idle} (context switches of every thread), against the bare window", "wake",
+        "/s", 1, 1, bare, "level")
 
     print(f"\n## What each of the game's extras adds to the bare window's start (median of {args.runs})\n")
     print("| program | start to first frame | CPU to first frame | peak memory |")

@@ -1,5 +1,7 @@
 // Runs the game window offscreen and marks, for callgrind, one draw's whole handler chain and a whole round of play.
 #include "Frmstrawlot.h"
+#include "Game.h"
+#include "GameWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,7 +96,11 @@ int main(int argc, char **argv)
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     Frmstrawlot w;
-    w.load();
+    strawlot::ui::GameWindow window(w);
+    strawlot::Game rules(window);
+    w.handEventsTo(rules);
+    window.handTicksTo(rules);
+    rules.Form_Load();
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) {
         std::fputs("the window was never exposed\n", stderr);

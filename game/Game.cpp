@@ -16,6 +16,11 @@ constexpr const char *nextRoundVerdict = "You get to the next round!";
 constexpr const char *gameOverVerdict = "Game over!";
 constexpr const char *finalPointsText = "FINAL POINTS : ";
 
+// A draw whose value is thrown away, only to move the generator on, takes one of five.
+constexpr int stirOutcomes = 5;
+// The roll that makes a MIDDLE stick SHORT and a LONG one XL comes up 1 in 5.
+constexpr int rollOutcomes = 5;
+
 // What a pulled stick does to the points of the round, by class and stick group.
 struct Award {
     enum Op { Add, Double, AddThenDouble } op;
@@ -33,7 +38,7 @@ struct Award {
     }
 };
 
-constexpr Award awards[4][5] = {
+constexpr Award awards[4][groupCount] = {
     {{Award::Add, -1, "SHORT STICK (-1 POINT)"},
      {Award::Add, -2, "SHORT STICK (-2 POINTS)"},
      {Award::Add, -3, "SHORT STICK (-3 POINTS)"},
@@ -56,17 +61,17 @@ constexpr Award awards[4][5] = {
      {Award::AddThenDouble, 40, "XL STICK (+40 POINTS AND DOUBLE POINTS)"}},
 };
 
-struct ClassLook {
-    int beeps;
-    Control picture;
-};
+// The beeps that tell a pulled stick's class, by class.
+constexpr int classBeeps[] = {4, 9, 14, 19};
 
-constexpr ClassLook classLook[4] = {
-    {4, Control::Picvedettylyhyt},
-    {9, Control::Picvedettykeski},
-    {14, Control::Picvedettypitka},
-    {19, Control::Picvedettyxl},
-};
+// The score panel's captions and values, in the order they are shown and hidden.
+constexpr Control scorePanel[] = {Control::Lblpointsots, Control::Lblearlots, Control::Lblrnroots, Control::Lblhiots,
+                                  Control::Lblfreeots,   Control::Lblpoints,  Control::Lblearl,    Control::Lblround,
+                                  Control::Lblhi,        Control::Lblfree};
+
+// The board's grid is shown stick by stick, one line beside each stick.
+static_assert(controlCount(Control::Line2) == stickCount);
+static_assert(controlCount(Control::Lblplus) == controlCount(Control::Lbllong));
 
 } // namespace
 
@@ -95,9 +100,9 @@ void Game::hideAll(Control c)
         hide(c, i);
 }
 
-void Game::enableAll(Control c, int first, int last, bool enabled)
+void Game::enableAll(Control c, int first, int count, bool enabled)
 {
-    for (int i = first; i <= last; ++i)
+    for (int i = first; i < first + count; ++i)
         window.setEnabled(c, i, enabled);
 }
 
@@ -116,9 +121,30 @@ void Game::hideBonusPanel()
     hideAll(Control::Lblchance);
 }
 
+// Everything of the bonus round that the board stands in place of, in the order both ways out
+// of the round (Start and the next round) take it away.
+void Game::closeBonusRound()
+{
+    hideBonusPanel();
+    hide(Control::Lblbonus1);
+    hide(Control::Lblbonus2);
+    hide(Control::Lbltotal);
+    hide(Control::Lbltb);
+    hide(Control::Cmdjatko);
+    window.clearBonusHeads();
+}
+
+void Game::setLegends(bool visible)
+{
+    for (int i = 0; i < controlCount(Control::Lbllong); ++i) {
+        window.setVisible(Control::Lbllong, i, visible);
+        window.setVisible(Control::Lblplus, i, visible);
+    }
+}
+
 void Game::showDrawsLeft()
 {
-    for (int g = 0; g < 5; ++g)
+    for (int g = 0; g < groupCount; ++g)
         window.setCaption(Control::Lblleft, g, number(s.drawsLeft[g]));
 }
 
@@ -155,7 +181,7 @@ void Game::otsikko()
 void Game::Tmr1_Timer()
 {
     // Stirs the generator, so that the first game depends on how long the title was shown.
-    s.lot = draw(5);
+    s.lot = draw(stirOutcomes);
 }
 
 // ---- the menu ------------------------------------------------------------------------------
@@ -169,13 +195,7 @@ void Game::mnustart_Click()
     s.roundNo = 1;
     s.freeSticks = 0;
     s.drawsLeft.fill(drawsPerGroup);
-    hideBonusPanel();
-    hide(Control::Lblbonus1);
-    hide(Control::Lblbonus2);
-    hide(Control::Lbltotal);
-    hide(Control::Lbltb);
-    hide(Control::Cmdjatko);
-    window.clearBonusHeads();
+    closeBonusRound();
     showDrawsLeft();
     window.setCaption(Control::Lblpoints, 0, number(s.roundPoints));
     window.setCaption(Control::Lblearl, 0, number(s.earlierPoints));
@@ -192,20 +212,15 @@ void Game::mnustart_Click()
     window.setBackColour(Control::Lblquellum, 0, BoardGrey);
     window.setBackColour(Control::Lblwritten, 0, BoardGrey);
     showAll(Control::Line1);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < stickCount; ++i) {
         show(Control::Pictikku, i);
         window.setEnabled(Control::Pictikku, i, true);
         show(Control::Line2, i);
     }
     show(Control::Lblstrawlot);
     showAll(Control::Lblleft);
-    for (int i = 0; i < 10; ++i) {
-        show(Control::Lbllong, i);
-        show(Control::Lblplus, i);
-    }
-    for (Control c : {Control::Lblpointsots, Control::Lblearlots, Control::Lblrnroots, Control::Lblhiots,
-                      Control::Lblfreeots, Control::Lblpoints, Control::Lblearl, Control::Lblround,
-                      Control::Lblhi, Control::Lblfree})
+    setLegends(true);
+    for (Control c : scorePanel)
         show(c);
     show(Control::Lblohje);
     window.paintMainHeads(Black);
@@ -234,13 +249,13 @@ void Game::Pictikku_Click(int index)
 {
     if (index < 0 || index >= controlCount(Control::Pictikku))
         return;
-    s.lot = draw(5); // never read; it only moves the generator on
-    enableAll(Control::Pictikku, 0, 15, false);
+    s.lot = draw(stirOutcomes); // never read; it only moves the generator on
+    enableAll(Control::Pictikku, 0, stickCount, false);
     s.picked = index;
     s.drawAllowed = 1;
-    for (int g = 0; g < 5; ++g) {
+    for (int g = 0; g < groupCount; ++g) {
         if (s.drawsLeft[g] == 0 && groupOf(index) == g) {
-            enableAll(Control::Pictikku, 0, 15, true);
+            enableAll(Control::Pictikku, 0, stickCount, true);
             s.drawAllowed = 0;
         }
     }
@@ -269,7 +284,7 @@ void Game::tarkistus()
         s.hit = 0;
         s.isMiddle = 1;
     }
-    s.roll = draw(5);
+    s.roll = draw(rollOutcomes);
     if (s.roll == 0) {
         if (s.hit == 0) {
             s.isShort = 1;
@@ -294,10 +309,9 @@ void Game::xl() { showResult(StickClass::Xl); }
 
 void Game::showResult(StickClass c)
 {
-    const ClassLook &look = classLook[static_cast<int>(c)];
     if (s.soundOff == 0)
-        window.beep(look.beeps);
-    show(look.picture);
+        window.beep(classBeeps[static_cast<int>(c)]);
+    show(drawnStick(c));
     window.paintResultHead(c);
     const Award &award = awards[static_cast<int>(c)][groupOf(s.picked)];
     s.roundPoints = award.apply(s.roundPoints);
@@ -326,7 +340,7 @@ void Game::jatko2()
     hideDrawnSticks();
     window.clearResultHeads();
     window.setCaption(Control::Lblohje, 0, drawMessage);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < stickCount; ++i) {
         show(Control::Pictikku, i);
         window.setEnabled(Control::Pictikku, i, true);
     }
@@ -342,11 +356,8 @@ void Game::bonus()
     hideDrawnSticks();
     window.clearResultHeads();
     hideAll(Control::Lblleft);
-    for (int i = 0; i < 10; ++i) {
-        hide(Control::Lbllong, i);
-        hide(Control::Lblplus, i);
-    }
-    for (int i = 0; i < 16; ++i) {
+    setLegends(false);
+    for (int i = 0; i < stickCount; ++i) {
         hide(Control::Pictikku, i);
         hide(Control::Line2, i);
     }
@@ -355,12 +366,12 @@ void Game::bonus()
     show(Control::Lblbonus2);
     showAll(Control::Line3);
     window.setCaption(Control::Lblohje, 0, bonusMessage);
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < bonusStickCount; ++i) {
         show(Control::Picbtikku, i);
         window.setEnabled(Control::Picbtikku, i, true);
     }
     window.paintBonusHeads();
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < prizeLines; ++i) {
         window.setTextColour(Control::Lblchance, i, White);
         show(Control::Lblchance, i);
     }
@@ -371,37 +382,44 @@ void Game::Picbtikku_Click(int index)
     if (index < 0 || index >= controlCount(Control::Picbtikku))
         return;
     s.picked = index;
-    if (index < 10)
+    if (index < valueSticks)
         bonusstick1();
-    if (index > 9)
+    if (index >= valueSticks)
         bonusstick2();
+}
+
+// The first steps of both picks: the picked stick leaves with its head, its half closes, and the
+// result is drawn from as many outcomes as the half has sticks.
+int Game::openBonusPick(int &done, int first, int count)
+{
+    done = 1;
+    hide(Control::Picbtikku, s.picked);
+    window.eraseBonusHead(s.picked);
+    enableAll(Control::Picbtikku, first, count, false);
+    return draw(count);
+}
+
+// The last steps of both picks: the result is marked in its prize list, and the second pick settles.
+void Game::closeBonusPick(int prizeLine)
+{
+    window.setTextColour(Control::Lblchance, prizeLine, Red);
+    if (s.bonus1Done == 1 && s.bonus2Done == 1)
+        bonusloppu();
 }
 
 void Game::bonusstick1()
 {
-    s.bonus1Done = 1;
-    hide(Control::Picbtikku, s.picked);
-    window.eraseBonusHead(s.picked);
-    enableAll(Control::Picbtikku, 0, 9, false);
-    s.lot = draw(10) + 11;
-    s.lot *= 1000;
+    const int step = openBonusPick(s.bonus1Done, 0, valueSticks);
+    s.lot = lowestBonus + bonusStep * step;
     s.bonusTotal = s.lot;
-    window.setTextColour(Control::Lblchance, static_cast<int>(s.bonusTotal / 1000 - 10), Red);
-    if (s.bonus1Done == 1 && s.bonus2Done == 1)
-        bonusloppu();
+    closeBonusPick(valueListFirst + step);
 }
 
 void Game::bonusstick2()
 {
-    s.bonus2Done = 1;
-    hide(Control::Picbtikku, s.picked);
-    window.eraseBonusHead(s.picked);
-    enableAll(Control::Picbtikku, 10, 13, false);
-    s.lot = draw(4);
+    s.lot = openBonusPick(s.bonus2Done, valueSticks, kindSticks);
     s.bonusKind = s.lot;
-    window.setTextColour(Control::Lblchance, 12 + s.bonusKind, Red);
-    if (s.bonus1Done == 1 && s.bonus2Done == 1)
-        bonusloppu();
+    closeBonusPick(kindListFirst + s.bonusKind);
 }
 
 void Game::bonusloppu()
@@ -441,13 +459,7 @@ void Game::Cmdjatko_Click()
 
 void Game::pelijatkuu()
 {
-    hideBonusPanel();
-    hide(Control::Lblbonus1);
-    hide(Control::Lblbonus2);
-    hide(Control::Lbltotal);
-    hide(Control::Lbltb);
-    hide(Control::Cmdjatko);
-    window.clearBonusHeads();
+    closeBonusRound();
     s.earlierPoints = s.earlierPoints + s.roundPoints + s.bonusTotal;
     s.roundPoints = 0;
     window.setCaption(Control::Lblpoints, 0, number(s.roundPoints));
@@ -458,16 +470,13 @@ void Game::pelijatkuu()
     s.drawsLeft.fill(drawsPerGroup);
     showDrawsLeft();
     showAll(Control::Lblleft);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < stickCount; ++i) {
         show(Control::Line2, i);
         show(Control::Pictikku, i);
         window.setEnabled(Control::Pictikku, i, true);
     }
     window.paintMainHeads(Black);
-    for (int i = 0; i < 10; ++i) {
-        show(Control::Lbllong, i);
-        show(Control::Lblplus, i);
-    }
+    setLegends(true);
     window.setCaption(Control::Lblohje, 0, drawMessage);
     show(Control::Lblohje);
 }
@@ -478,9 +487,7 @@ void Game::peliloppu()
     hideBonusPanel();
     hide(Control::Lbltotal);
     hide(Control::Lbltb);
-    for (Control c : {Control::Lblpointsots, Control::Lblearlots, Control::Lblrnroots, Control::Lblhiots,
-                      Control::Lblfreeots, Control::Lblpoints, Control::Lblearl, Control::Lblround,
-                      Control::Lblhi, Control::Lblfree})
+    for (Control c : scorePanel)
         hide(c);
     hideAll(Control::Line1);
     hide(Control::Lblbonus1);

@@ -18,10 +18,13 @@ public:
 
     const GameState &state() const { return s; }
 
+    // Handlers keep the names of the game's design: control, underscore, event for events, and a
+    // Finnish word for each procedure of the rules, glossed beside it.
+
     // Start-up and the title screen.
     void Form_Load();
-    void otsikko();
-    void Tmr1_Timer();
+    void otsikko();       // "title": shows the title screen
+    void Tmr1_Timer();    // a tick of the title screen's stirring timer
 
     // The menu.
     void mnustart_Click();
@@ -30,32 +33,32 @@ public:
 
     // The main draw and its result.
     void Pictikku_Click(int index);
-    void arvonta();
-    void tarkistus();
-    void lyhyt();
-    void keski();
-    void pitka();
-    void xl();
+    void arvonta();       // "the draw": draws the winning stick of the picked stick's group
+    void tarkistus();     // "the check": decides the class of the pulled stick
+    void lyhyt();         // "short": the result SHORT
+    void keski();         // "middle": the result MIDDLE
+    void pitka();         // pitkä, "long": the result LONG
+    void xl();            // the result XL
 
     // Acknowledging a result.
     void Picvedettylyhyt_Click();
     void Picvedettykeski_Click();
     void Picvedettypitka_Click();
     void Picvedettyxl_Click();
-    void jatko();
-    void jatko2();
+    void jatko();         // "continuation": the next draw, or the bonus round after the fiftieth
+    void jatko2();        // "continuation 2": readies the board for the next draw
 
     // The bonus round.
-    void bonus();
+    void bonus();         // opens the bonus round
     void Picbtikku_Click(int index);
-    void bonusstick1();
-    void bonusstick2();
-    void bonusloppu();
+    void bonusstick1();   // the first pick: the bonus value
+    void bonusstick2();   // the second pick: the BonusKind
+    void bonusloppu();    // "bonus end": settles the bonus and gives the verdict
 
     // The end of a round.
     void Cmdjatko_Click();
-    void pelijatkuu();
-    void peliloppu();
+    void pelijatkuu();    // "the game goes on": the next round
+    void peliloppu();     // "game end": the final points
     void Cmdfinal_Click();
 
     // Lets a test start from a chosen state, as if earlier play had led there.
@@ -63,13 +66,17 @@ public:
 
 private:
     void showResult(StickClass c);
+    int openBonusPick(int &done, int first, int count);
+    void closeBonusPick(int prizeLine);
     void show(Control c, int index = 0) { window.setVisible(c, index, true); }
     void hide(Control c, int index = 0) { window.setVisible(c, index, false); }
     void showAll(Control c);
     void hideAll(Control c);
-    void enableAll(Control c, int first, int last, bool enabled);
+    void enableAll(Control c, int first, int count, bool enabled);
     void hideDrawnSticks();
     void hideBonusPanel();
+    void closeBonusRound();
+    void setLegends(bool visible);
     void showDrawsLeft();
     int draw(int n);
 

@@ -1,12 +1,12 @@
-// The game window: builds the controls from the layout table and hands every event to the rules.
+// The game window's widgets: built from the control table, each event handed to the rules.
 #include "Frmstrawlot.h"
 
 #include "Fonts.h"
+#include "Game.h"
 #include "Layout.h"
 #include "Widgets.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +16,49 @@ namespace strawlot::ui {
 namespace {
 
 QColor toQColor(Colour c) { return QColor(toRgb(c)); }
+
+template <typename T>
+T pick(const std::vector<T> &oneOrEach, int index)
+{
+    if (oneOrEach.empty())
+        return {};
+    return oneOrEach.size() == 1 ? oneOrEach.front() : oneOrEach.at(static_cast<size_t>(index));
+}
+
+QWidget *make(const ControlRow &row, const QString &text, QWidget *board)
+{
+    switch (row.kind) {
+    case Kind::Label: {
+        auto *label = new QLabel(text, board);
+        label->setAlignment(row.align | Qt::AlignTop);
+        label->setAutoFillBackground(true);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }
+    case Kind::Stick:
+    case Kind::Image:
+        return new Picture(board, toQColor(row.colour), row.image);
+    case Kind::Button: {
+        auto *button = new WrapButton(text, board);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    }
+    case Kind::Line:
+        return new LineShape(board, toQColor(row.colour));
+    }
+    return nullptr;
+}
+
+// A label's colours are its text and background; a button's only its face.
+void colour(QWidget *w, const ControlRow &row)
+{
+    QPalette p = w->palette();
+    if (row.kind == Kind::Label)
+        p.setColor(QPalette::WindowText, toQColor(row.colour));
+    if (row.back)
+        p.setColor(row.kind == Kind::Button ? QPalette::Button : QPalette::Window, toQColor(*row.back));
+    w->setPalette(p);
+}
 
 } // namespace
 
@@ -27,184 +70,71 @@ Frmstrawlot::Frmstrawlot(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(board);
     buildControls();
     buildMenu();
-    // The classic one-millisecond timer really fired about every sixteen; so does this one.
-    tmr1.setInterval(16);
-    connect(&tmr1, &QTimer::timeout, this, [this] { rules.Tmr1_Timer(); });
     setFixedSize(sizeHint());
 }
 
 Frmstrawlot::~Frmstrawlot() = default;
-
-void Frmstrawlot::load() { rules.Form_Load(); }
 
 void Frmstrawlot::buildControls()
 {
     for (const ControlRow &row : controlTable()) {
         auto &list = widgets[static_cast<size_t>(row.id)];
         for (int i = 0; i < static_cast<int>(row.rects.size()); ++i) {
-            QWidget *w = nullptr;
-            const QString text = row.texts.empty() ? QString()
-                                 : row.texts.size() == 1 ? row.texts.front()
-                                                          : row.texts.at(static_cast<size_t>(i));
-            switch (row.kind) {
-            case Kind::Label: {
-                auto *label = new QLabel(text, board);
-                label->setAlignment(row.align | Qt::AlignTop);
-                label->setAutoFillBackground(true);
-                label->setTextFormat(Qt::PlainText);
-                QPalette p = label->palette();
-                p.setColor(QPalette::Window, toQColor(BoardGrey));
-                p.setColor(QPalette::WindowText, toQColor(row.textColour));
-                label->setPalette(p);
-                w = label;
-                break;
-            }
-            case Kind::Stick:
-            case Kind::Image:
-                w = new Picture(board, toQColor(Yellow), row.image);
-                break;
-            case Kind::Button: {
-                auto *button = new WrapButton(text, board);
-                button->setFocusPolicy(Qt::NoFocus);
-                if (row.id == Control::Cmdjatko) {
-                    QPalette p = button->palette();
-                    p.setColor(QPalette::Button, toQColor(LightGrey));
-                    button->setPalette(p);
-                }
-                w = button;
-                break;
-            }
-            case Kind::Line:
-                w = new LineShape(board, toQColor(row.textColour));
-                break;
-            }
+            QWidget *w = make(row, pick(row.texts, i), board);
+            if (row.kind == Kind::Label || row.back)
+                colour(w, row);
             if (row.face != Face::Default || row.kind == Kind::Label || row.kind == Kind::Button)
                 w->setFont(fontFor(row.face));
             w->setGeometry(row.rects[static_cast<size_t>(i)]);
-            if (!row.accessibleName.isEmpty()) {
-                QString name = row.accessibleName;
-                if (row.id == Control::Pictikku)
-                    name = name.arg(i).arg(groupOf(i));
-                else if (row.id == Control::Picbtikku)
-                    name = name.arg(i < 10 ? 1 : 2).arg(i < 10 ? i + 1 : i - 9);
+            if (const QString name = pick(row.names, i); !name.isEmpty())
                 w->setAccessibleName(name);
-            }
             w->setVisible(row.visible);
             list.push_back(w);
-            wire(row.id, i, w);
         }
     }
-}
-
-void Frmstrawlot::wire(Control c, int index, QWidget *widget)
-{
-    if (auto *button = qobject_cast<QPushButton *>(widget)) {
-        if (c == Control::Cmdjatko)
-            connect(button, &QPushButton::clicked, this, [this] { rules.Cmdjatko_Click(); });
-        else if (c == Control::Cmdfinal)
-            connect(button, &QPushButton::clicked, this, [this] { rules.Cmdfinal_Click(); });
-        return;
-    }
-    auto *picture = qobject_cast<Picture *>(widget);
-    if (!picture)
-        return;
-    std::function<void()> handler;
-    switch (c) {
-    case Control::Pictikku: handler = [this, index] { rules.Pictikku_Click(index); }; break;
-    case Control::Picbtikku: handler = [this, index] { rules.Picbtikku_Click(index); }; break;
-    case Control::Picvedettylyhyt: handler = [this] { rules.Picvedettylyhyt_Click(); }; break;
-    case Control::Picvedettykeski: handler = [this] { rules.Picvedettykeski_Click(); }; break;
-    case Control::Picvedettypitka: handler = [this] { rules.Picvedettypitka_Click(); }; break;
-    case Control::Picvedettyxl: handler = [this] { rules.Picvedettyxl_Click(); }; break;
-    default: return; // the title pictures take no clicks
-    }
-    connect(picture, &Picture::clicked, this, handler);
 }
 
 void Frmstrawlot::buildMenu()
 {
     QMenu *mnufile = menuBar()->addMenu(QStringLiteral("File"));
-    mnustart = mnufile->addAction(QStringLiteral("Start"), this, [this] { rules.mnustart_Click(); });
+    mnustart = mnufile->addAction(QStringLiteral("Start"));
     mnustart->setShortcut(Qt::Key_F1);
-    mnusound = mnufile->addAction(QStringLiteral("Sounds on"), this, [this] { rules.mnusound_Click(); });
+    mnusound = mnufile->addAction(QStringLiteral("Sounds on"));
     mnusound->setShortcut(Qt::Key_F3);
-    mnuend = mnufile->addAction(QStringLiteral("Quit"), this, [this] { rules.mnuend_Click(); });
+    mnuend = mnufile->addAction(QStringLiteral("Quit"));
     for (QAction *a : {mnustart, mnusound, mnuend})
         a->setShortcutContext(Qt::WindowShortcut);
 }
 
-QAction *Frmstrawlot::action(Control c) const { return c == Control::mnusound ? mnusound : nullptr; }
+void Frmstrawlot::handEventsTo(Game &game)
+{
+    rules = &game;
+    auto onClick = [this](Control c, int index, auto handler) {
+        QWidget *w = control(c, index);
+        if (auto *button = qobject_cast<QPushButton *>(w))
+            connect(button, &QPushButton::clicked, this, handler);
+        else
+            connect(static_cast<Picture *>(w), &Picture::clicked, this, handler);
+    };
+    for (int i = 0; i < stickCount; ++i)
+        onClick(Control::Pictikku, i, [&game, i] { game.Pictikku_Click(i); });
+    for (int i = 0; i < bonusStickCount; ++i)
+        onClick(Control::Picbtikku, i, [&game, i] { game.Picbtikku_Click(i); });
+    onClick(Control::Picvedettylyhyt, 0, [&game] { game.Picvedettylyhyt_Click(); });
+    onClick(Control::Picvedettykeski, 0, [&game] { game.Picvedettykeski_Click(); });
+    onClick(Control::Picvedettypitka, 0, [&game] { game.Picvedettypitka_Click(); });
+    onClick(Control::Picvedettyxl, 0, [&game] { game.Picvedettyxl_Click(); });
+    onClick(Control::Cmdjatko, 0, [&game] { game.Cmdjatko_Click(); });
+    onClick(Control::Cmdfinal, 0, [&game] { game.Cmdfinal_Click(); });
+    connect(mnustart, &QAction::triggered, this, [&game] { game.mnustart_Click(); });
+    connect(mnusound, &QAction::triggered, this, [&game] { game.mnusound_Click(); });
+    connect(mnuend, &QAction::triggered, this, [&game] { game.mnuend_Click(); });
+}
 
-QWidget *Frmstrawlot::at(Control c, int index) const
+QWidget *Frmstrawlot::control(Control c, int index) const
 {
     const auto &list = widgets[static_cast<size_t>(c)];
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : nullptr;
-}
-
-void Frmstrawlot::setVisible(Control c, int index, bool visible)
-{
-    if (QWidget *w = at(c, index))
-        w->setVisible(visible);
-}
-
-void Frmstrawlot::setEnabled(Control c, int index, bool enabled)
-{
-    if (QWidget *w = at(c, index))
-        w->setEnabled(enabled);
-}
-
-void Frmstrawlot::setCaption(Control c, int index, std::string_view text)
-{
-    const QString caption = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (c == Control::mnusound) {
-        mnusound->setText(caption);
-        return;
-    }
-    QWidget *w = at(c, index);
-    if (auto *label = qobject_cast<QLabel *>(w))
-        label->setText(caption);
-    else if (auto *button = qobject_cast<QPushButton *>(w))
-        button->setText(caption);
-}
-
-void Frmstrawlot::setTextColour(Control c, int index, Colour colour)
-{
-    if (QWidget *w = at(c, index)) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::WindowText, toQColor(colour));
-        w->setPalette(p);
-    }
-}
-
-void Frmstrawlot::setBackColour(Control c, int index, Colour colour)
-{
-    if (QWidget *w = at(c, index)) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, toQColor(colour));
-        w->setPalette(p);
-    }
-}
-
-void Frmstrawlot::setTop(Control c, int index, int top)
-{
-    if (QWidget *w = at(c, index))
-        w->move(w->x(), top);
-}
-
-void Frmstrawlot::setFormBackColour(Colour colour) { board->setBackground(colour); }
-
-void Frmstrawlot::setTimer(bool on)
-{
-    if (on)
-        tmr1.start();
-    else
-        tmr1.stop();
-}
-
-void Frmstrawlot::quit()
-{
-    sound.stop();
-    QCoreApplication::quit();
 }
 
 } // namespace strawlot::ui

@@ -1,6 +1,7 @@
 // The window's controls as one table, row by row in stacking order from the bottom.
 #include "Layout.h"
 
+#include <array>
 
 namespace strawlot::ui {
 
@@ -58,7 +59,7 @@ std::vector<QRect> line3()
 std::vector<QRect> chanceRects()
 {
     std::vector<QRect> r = {QRect(8, 120, 97, 17)};
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i <= valueSticks; ++i)
         r.emplace_back(8, 128 + 16 * i, 97, 17);
     for (int top : {120, 144, 160, 176, 192})
         r.emplace_back(696, top, 97, 17);
@@ -68,8 +69,8 @@ std::vector<QRect> chanceRects()
 std::vector<QString> chanceTexts()
 {
     std::vector<QString> t = {QStringLiteral("Chances to win:")};
-    for (int i = 1; i <= 10; ++i)
-        t.push_back(QStringLiteral("%1 000 pts").arg(10 + i));
+    for (int step = 0; step < valueSticks; ++step)
+        t.push_back(QStringLiteral("%1 000 pts").arg((lowestBonus + bonusStep * step) / 1000));
     t.insert(t.end(), {QStringLiteral("Chances to win:"), QStringLiteral("Double bonus"), QStringLiteral("Half bonus"),
                        QStringLiteral("Normal bonus"), QStringLiteral("Free game-stick")});
     return t;
@@ -77,63 +78,90 @@ std::vector<QString> chanceTexts()
 
 std::vector<QRect> bonusStickRects()
 {
-    std::vector<QRect> r = row(216, 16, 256, 9, 49, 10);
+    std::vector<QRect> r = row(216, 16, 256, 9, 49, valueSticks);
     for (int left : {480, 496, 512, 528})
         r.emplace_back(left, 256, 9, 49);
     return r;
+}
+
+// One name per index, written by `name` from the index.
+template <typename F>
+std::vector<QString> eachNamed(int count, F name)
+{
+    std::vector<QString> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(name(i));
+    return names;
+}
+
+std::vector<QString> stickNames()
+{
+    return eachNamed(stickCount, [](int i) { return QStringLiteral("Stick %1, group %2").arg(i).arg(groupOf(i)); });
+}
+
+// The sticks of each bonus pick are counted from 1, as the headings over them count the picks.
+std::vector<QString> bonusStickNames()
+{
+    return eachNamed(bonusStickCount, [](int i) {
+        const bool first = i < valueSticks;
+        return QStringLiteral("Bonus stick %1, choice %2").arg(first ? 1 : 2).arg(first ? i + 1 : i - valueSticks + 1);
+    });
 }
 
 std::vector<ControlRow> build()
 {
     using C = Control;
     const auto L = Kind::Label;
+    const auto S = Kind::Stick;
+    const auto I = Kind::Image;
     const auto centre = Qt::AlignHCenter;
+    const auto grey = BoardGrey;
     const QString version = QStringLiteral(STRAWLOT_VERSION);
     return {
         // labels
-        {C::Lblstrawlot, L, one(8, 8, 785, 81), {"STRAWLOT"}, Yellow, Face::Title},
-        {C::Lblohje, L, one(184, 128, 433, 17), {"DRAW ANY MATCHSTICK YOU WANT!"}, White, Face::Small, centre},
-        {C::Lblbonus1, L, one(184, 176, 217, 17), {"BONUSSTICK 1"}, Black, Face::Small, centre},
-        {C::Lblbonus2, L, one(400, 176, 217, 17), {"BONUSSTICK 2"}, Black, Face::Small, centre},
-        {C::Lbltotal, L, one(696, 224, 97, 17), {"Total bonus:"}, White, Face::Default},
-        {C::Lbltb, L, one(696, 240, 97, 17), {}, White, Face::Default},
-        {C::Lblpointsots, L, one(40, 320, 241, 17), {"POINTS FROM THIS ROUND"}},
-        {C::Lblearlots, L, one(40, 336, 241, 17), {"POINTS FROM EARLIER ROUNDS"}},
-        {C::Lblrnroots, L, one(40, 352, 241, 17), {"ROUND NUMBER"}},
-        {C::Lblhiots, L, one(40, 368, 241, 17), {"HI-SCORE"}},
-        {C::Lblfreeots, L, one(40, 384, 241, 17), {"FREE GAME STICKS"}},
-        {C::Lblpoints, L, one(280, 320, 481, 17), {" 0"}},
-        {C::Lblearl, L, one(280, 336, 481, 17), {" 0"}},
-        {C::Lblround, L, one(280, 352, 481, 17), {" 1"}},
-        {C::Lblhi, L, one(280, 368, 481, 17), {" 100000"}},
-        {C::Lblfree, L, one(280, 384, 481, 17), {" 0"}},
-        {C::Lblquellum, L, one(40, 416, 129, 25), {"Strawlot " + version}, Green, Face::Credits, centre, true},
-        {C::Lblwritten, L, one(536, 416, 225, 25), {"Made with C++ and Qt"}, Green, Face::Credits, centre, true},
-        {C::Lblleft, L, row(40, 144, 176, 145, 17, 5), {"10"}, Black, Face::Small, centre},
-        {C::Lbllong, L, row(40, 72, 272, 73, 17, 10),
-         {"LONG", "SHORT", "LONG", "SHORT", "LONG", "SHORT", "LONG", "SHORT", "LONG", "SHORT"}, Black, Face::Small, centre},
-        {C::Lblplus, L, row(40, 72, 288, 73, 17, 10),
-         {"+10", "-1", "+8", "-2", "+6", "-3", "+4", "-4", "DOUBLE", "-10"}, Black, Face::Small, centre},
-        {C::Lblchance, L, chanceRects(), chanceTexts(), White, Face::Default},
+        {C::Lblstrawlot, L, one(8, 8, 785, 81), {"STRAWLOT"}, Yellow, grey, Face::Title},
+        {C::Lblohje, L, one(184, 128, 433, 17), {"DRAW ANY MATCHSTICK YOU WANT!"}, White, grey, Face::Small, centre},
+        {C::Lblbonus1, L, one(184, 176, 217, 17), {"BONUSSTICK 1"}, Black, grey, Face::Small, centre},
+        {C::Lblbonus2, L, one(400, 176, 217, 17), {"BONUSSTICK 2"}, Black, grey, Face::Small, centre},
+        {C::Lbltotal, L, one(696, 224, 97, 17), {"Total bonus:"}, White, grey, Face::Default},
+        {C::Lbltb, L, one(696, 240, 97, 17), {}, White, grey, Face::Default},
+        {C::Lblpointsots, L, one(40, 320, 241, 17), {"POINTS FROM THIS ROUND"}, Black, grey},
+        {C::Lblearlots, L, one(40, 336, 241, 17), {"POINTS FROM EARLIER ROUNDS"}, Black, grey},
+        {C::Lblrnroots, L, one(40, 352, 241, 17), {"ROUND NUMBER"}, Black, grey},
+        {C::Lblhiots, L, one(40, 368, 241, 17), {"HI-SCORE"}, Black, grey},
+        {C::Lblfreeots, L, one(40, 384, 241, 17), {"FREE GAME STICKS"}, Black, grey},
+        {C::Lblpoints, L, one(280, 320, 481, 17), {" 0"}, Black, grey},
+        {C::Lblearl, L, one(280, 336, 481, 17), {" 0"}, Black, grey},
+        {C::Lblround, L, one(280, 352, 481, 17), {" 1"}, Black, grey},
+        {C::Lblhi, L, one(280, 368, 481, 17), {" 100000"}, Black, grey},
+        {C::Lblfree, L, one(280, 384, 481, 17), {" 0"}, Black, grey},
+        {C::Lblquellum, L, one(40, 416, 129, 25), {"Strawlot " + version}, Green, grey, Face::Credits, centre, true},
+        {C::Lblwritten, L, one(536, 416, 225, 25), {"Made with C++ and Qt"}, Green, grey, Face::Credits, centre, true},
+        {C::Lblleft, L, row(40, 144, 176, 145, 17, groupCount), {"10"}, Black, grey, Face::Small, centre},
+        {C::Lbllong, L, row(40, 72, 272, 73, 17, controlCount(C::Lbllong)),
+         {"LONG", "SHORT", "LONG", "SHORT", "LONG", "SHORT", "LONG", "SHORT", "LONG", "SHORT"}, Black, grey, Face::Small,
+         centre},
+        {C::Lblplus, L, row(40, 72, 288, 73, 17, controlCount(C::Lblplus)), {"+10", "-1", "+8", "-2", "+6", "-3", "+4", "-4", "DOUBLE", "-10"},
+         Black, grey, Face::Small, centre},
+        {C::Lblchance, L, chanceRects(), chanceTexts(), White, grey, Face::Default},
         // lines lie above the labels whose edges they run along
-        {C::Line1, Kind::Line, line1(), {}, Yellow, Face::Default, {}, true},
-        {C::Line2, Kind::Line, line2(), {}, Yellow, Face::Default, {}, true},
-        {C::Line3, Kind::Line, line3(), {}, Yellow, Face::Default, {}, false},
+        {C::Line1, Kind::Line, line1(), {}, Yellow, {}, Face::Default, {}, true},
+        {C::Line2, Kind::Line, line2(), {}, Yellow, {}, Face::Default, {}, true},
+        {C::Line3, Kind::Line, line3(), {}, Yellow, {}, Face::Default, {}, false},
         // pictures and buttons lie above both
-        {C::Pictitle1, Kind::Image, one(112, 8, 545, 102), {}, Black, Face::Default, {}, true, ":/images/title1.png"},
-        {C::Pictitle2, Kind::Image, one(152, 16, 537, 102), {}, Black, Face::Default, {}, true, ":/images/title2.png"},
-        {C::Pictitle3, Kind::Image, one(208, 24, 420, 102), {}, Black, Face::Default, {}, true, ":/images/title3.png"},
-        {C::Picviiva, Kind::Image, one(656, 48, 59, 19), {}, Black, Face::Default, {}, true, ":/images/viiva.png"},
-        {C::Picvedettyxl, Kind::Stick, one(48, 112, 713, 9), {}, Yellow, Face::Default, {}, false, {}, "Drawn stick, extra long"},
-        {C::Picvedettypitka, Kind::Stick, one(192, 112, 425, 9), {}, Yellow, Face::Default, {}, false, {}, "Drawn stick, long"},
-        {C::Picvedettykeski, Kind::Stick, one(264, 112, 281, 9), {}, Yellow, Face::Default, {}, false, {}, "Drawn stick, middle"},
-        {C::Picvedettylyhyt, Kind::Stick, one(336, 112, 137, 9), {}, Yellow, Face::Default, {}, false, {}, "Drawn stick, short"},
-        {C::Pictikku, Kind::Stick,
-         at({60, 84, 108, 132, 156, 216, 240, 264, 288, 372, 396, 420, 528, 552, 672, 696}, 224, 9, 49), {}, Yellow,
-         Face::Default, {}, false, {}, "Stick %1, group %2"},
-        {C::Picbtikku, Kind::Stick, bonusStickRects(), {}, Yellow, Face::Default, {}, false, {}, "Bonus stick %1, choice %2"},
-        {C::Cmdfinal, Kind::Button, one(320, 152, 161, 21), {"CONTINUE!"}, Black, Face::Small, centre},
-        {C::Cmdjatko, Kind::Button, one(696, 272, 97, 33), {""}, Black, Face::Default, centre},
+        {C::Pictitle1, I, one(112, 8, 545, 102), {}, Yellow, {}, Face::Default, {}, true, ":/images/title1.png"},
+        {C::Pictitle2, I, one(152, 16, 537, 102), {}, Yellow, {}, Face::Default, {}, true, ":/images/title2.png"},
+        {C::Pictitle3, I, one(208, 24, 420, 102), {}, Yellow, {}, Face::Default, {}, true, ":/images/title3.png"},
+        {C::Picviiva, I, one(656, 48, 59, 19), {}, Yellow, {}, Face::Default, {}, true, ":/images/viiva.png"},
+        {C::Picvedettyxl, S, one(48, 112, 713, 9), {}, Yellow, {}, Face::Default, {}, false, {}, {"Drawn stick, extra long"}},
+        {C::Picvedettypitka, S, one(192, 112, 425, 9), {}, Yellow, {}, Face::Default, {}, false, {}, {"Drawn stick, long"}},
+        {C::Picvedettykeski, S, one(264, 112, 281, 9), {}, Yellow, {}, Face::Default, {}, false, {}, {"Drawn stick, middle"}},
+        {C::Picvedettylyhyt, S, one(336, 112, 137, 9), {}, Yellow, {}, Face::Default, {}, false, {}, {"Drawn stick, short"}},
+        {C::Pictikku, S, at({60, 84, 108, 132, 156, 216, 240, 264, 288, 372, 396, 420, 528, 552, 672, 696}, 224, 9, 49), {},
+         Yellow, {}, Face::Default, {}, false, {}, stickNames()},
+        {C::Picbtikku, S, bonusStickRects(), {}, Yellow, {}, Face::Default, {}, false, {}, bonusStickNames()},
+        {C::Cmdfinal, Kind::Button, one(320, 152, 161, 21), {"CONTINUE!"}, Black, {}, Face::Small, centre},
+        {C::Cmdjatko, Kind::Button, one(696, 272, 97, 33), {""}, Black, LightGrey, Face::Default, centre},
     };
 }
 
@@ -143,6 +171,18 @@ const std::vector<ControlRow> &controlTable()
 {
     static const std::vector<ControlRow> table = build();
     return table;
+}
+
+const ControlRow &rowOf(Control c)
+{
+    // Built once: the table has a row for every control, in the order of the Control names.
+    static const std::array<const ControlRow *, controlKinds> rows = [] {
+        std::array<const ControlRow *, controlKinds> r{};
+        for (const ControlRow &row : controlTable())
+            r[static_cast<size_t>(row.id)] = &row;
+        return r;
+    }();
+    return *rows[static_cast<size_t>(c)];
 }
 
 QStringList pictureFiles()

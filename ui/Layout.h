@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace strawlot::ui {
@@ -23,16 +24,20 @@ struct ControlRow {
     Kind kind;
     std::vector<QRect> rects;     // one per index; for a line, the rectangle it covers
     std::vector<QString> texts;   // one per index, or one for all, or none
-    Colour textColour = Black;
+    Colour colour = Black;        // a label's text; the fill of a stick, a line, or a picture without its image
+    std::optional<Colour> back;   // a label's background, a button's face; none for the toolkit's own
     Face face = Face::Small;
     Qt::Alignment align = Qt::AlignLeft;
     bool visible = false;
     QString image;                // resource path of a picture's image
-    QString accessibleName;       // for clickable controls, with %1 for the index where it varies
+    std::vector<QString> names;   // what a screen reader speaks for a clickable control: one per index, or one for all
 };
 
 // Every control, in stacking order from the bottom: labels, then lines, then pictures and buttons.
 const std::vector<ControlRow> &controlTable();
+
+// The row of a control in that table; every control but the menu item has one.
+const ControlRow &rowOf(Control c);
 
 // The resource paths of every picture's image in that table.
 QStringList pictureFiles();

@@ -2,6 +2,7 @@
 #include "Surface.h"
 
 #include "BoardGeometry.h"
+#include "Layout.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,7 +12,7 @@ namespace strawlot::ui {
 QRgb toRgb(Colour colour) { return qRgb(redOf(colour), greenOf(colour), blueOf(colour)); }
 
 Surface::Surface(QWidget *parent)
-    : QWidget(parent), pixels(800, 450, QImage::Format_RGB32), back(FormGrey)
+    : QWidget(parent), pixels(clientWidth, clientHeight, QImage::Format_RGB32), back(FormGrey)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     pixels.fill(toRgb(back));
@@ -73,32 +74,32 @@ void Surface::paintMainHeads(Colour colour)
 {
     // Ring by ring across all sixteen heads, as the heads have always been drawn.
     for (int r = 1; r <= headRadius; ++r)
-        for (int x : mainHeadX)
-            circle(x, mainHeadY, r, colour);
+        for (int i = 0; i < stickCount; ++i)
+            circle(mainHead(i).x, mainHead(i).y, r, colour);
 }
 
 void Surface::paintOver(const Rect &r) { fillRect(r.x1, r.y1, r.x2, r.y2, BoardGrey); }
 
 void Surface::eraseMainHead(int stick)
 {
-    if (stick >= 0 && stick < 16)
+    if (stick >= 0 && stick < stickCount)
         paintOver(mainHeadCover(stick));
 }
 
 void Surface::paintBonusHeads()
 {
     for (int r = 1; r <= headRadius; ++r)
-        for (int x : bonusHeadX)
-            circle(x, bonusHeadY, r, Black);
+        for (int i = 0; i < bonusStickCount; ++i)
+            circle(bonusHead(i).x, bonusHead(i).y, r, Black);
 }
 
 void Surface::eraseBonusHead(int stick)
 {
-    if (stick >= 0 && stick < 14)
+    if (stick >= 0 && stick < bonusStickCount)
         paintOver(bonusHeadCover(stick));
 }
 
-void Surface::paintResultHead(StickClass c) { head(resultHeadX(c), resultHeadY, Black); }
+void Surface::paintResultHead(StickClass c) { head(resultHead(c).x, resultHead(c).y, Black); }
 
 void Surface::clearResultHeads() { paintOver(resultHeadsCover); }
 

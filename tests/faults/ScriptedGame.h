@@ -1,6 +1,7 @@
 // A whole game on the real window as a list of steps, each a player's click with the chance it needs, for the fault tests.
 #pragma once
 
+#include "Chance.h"
 #include "WindowFixture.h"
 #include "WindowView.h"
 
@@ -17,27 +18,6 @@ struct Step {
     std::function<void(RealWindow &)> make;
 };
 
-// The chance that makes board stick `stick` come out as class `c`: stir, winner, roll.
-inline std::vector<double> chanceFor(int stick, StickClass c)
-{
-    const int g = groupOf(stick);
-    const bool hit = c == StickClass::Long || c == StickClass::Xl;
-    const int offset = stick - groupFirst[g];
-    const int winner = hit ? offset : (offset + 1) % groupSize[g];
-    const bool rolled = c == StickClass::Short || c == StickClass::Xl;
-    return {0.5, (winner + 0.5) / groupSize[g], rolled ? 0.1 : 0.7};
-}
-
-inline void clickDrawnStick(RealWindow &w)
-{
-    for (Control c : {Control::Picvedettylyhyt, Control::Picvedettykeski, Control::Picvedettypitka,
-                      Control::Picvedettyxl})
-        if (w.control(c)->isVisibleTo(w->surface())) {
-            w.click(c);
-            return;
-        }
-}
-
 // Start, fifty draws through every class and every stick, the bonus round, game over, CONTINUE!
 // The last group draws no long sticks, so the points stay short of the bonus and the game ends.
 inline std::vector<Step> wholeGame()
@@ -50,11 +30,11 @@ inline std::vector<Step> wholeGame()
             const int stick = groupFirst[g] + n % groupSize[g];
             const StickClass c = g < 4 ? cycle[(n + g) % 4] : n % 2 ? StickClass::Middle : StickClass::Short;
             steps.push_back({QStringLiteral("draw stick %1").arg(stick), [stick, c](RealWindow &w) {
-                                 const std::vector<double> chance = chanceFor(stick, c);
+                                 const auto chance = chanceFor(stick, c);
                                  w.script.insert(w.script.end(), chance.begin(), chance.end());
                                  w.click(Control::Pictikku, stick);
                              }});
-            steps.push_back({QStringLiteral("acknowledge"), clickDrawnStick});
+            steps.push_back({QStringLiteral("acknowledge"), [](RealWindow &w) { w.acknowledge(); }});
         }
     steps.push_back({QStringLiteral("bonus stick 1"), [](RealWindow &w) {
                          w.script.push_back(0.35);

@@ -1,7 +1,7 @@
 // Reads the real game window into the invariant checker's plain view.
 #include "WindowView.h"
 
-#include "BoardGeometry.h"
+#include "Disc.h"
 
 #include <QAction>
 #include <QImage>
@@ -13,27 +13,6 @@ namespace strawlot::test {
 namespace {
 
 constexpr QRgb black = 0xFF000000;
-
-int blackInDisc(const QImage &img, int cx, int cy)
-{
-    int n = 0;
-    for (int dy = -headRadius; dy <= headRadius; ++dy) {
-        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(cy + dy));
-        for (int dx = -headRadius; dx <= headRadius; ++dx)
-            if (dx * dx + dy * dy <= headRadius * headRadius && line[cx + dx] == black)
-                ++n;
-    }
-    return n;
-}
-
-int discArea()
-{
-    int n = 0;
-    for (int dy = -headRadius; dy <= headRadius; ++dy)
-        for (int dx = -headRadius; dx <= headRadius; ++dx)
-            n += dx * dx + dy * dy <= headRadius * headRadius;
-    return n;
-}
 
 } // namespace
 
@@ -61,20 +40,19 @@ invariants::ScreenView viewOf(const ui::Frmstrawlot &window)
 
     const QImage &img = window.surface()->image();
     Q_ASSERT(img.format() == QImage::Format_RGB32);
-    const int disc = discArea();
     int inHeads = 0;
-    auto read = [&](auto &bits, int i, int x, int y) {
-        if (blackInDisc(img, x, y) == disc) {
+    auto read = [&](auto &bits, int i, ui::Point head) {
+        if (const Disc d = discAt(img, head); d.whole()) {
             bits.set(static_cast<size_t>(i));
-            inHeads += disc;
+            inHeads += d.area;
         }
     };
-    for (int i = 0; i < 16; ++i)
-        read(v.mainHeads, i, mainHeadX[i], mainHeadY);
-    for (int i = 0; i < 14; ++i)
-        read(v.bonusHeads, i, bonusHeadX[i], bonusHeadY);
+    for (int i = 0; i < stickCount; ++i)
+        read(v.mainHeads, i, ui::mainHead(i));
+    for (int i = 0; i < bonusStickCount; ++i)
+        read(v.bonusHeads, i, ui::bonusHead(i));
     for (int c = 0; c < 4; ++c)
-        read(v.resultHeads, c, resultHeadX(static_cast<StickClass>(c)), resultHeadY);
+        read(v.resultHeads, c, ui::resultHead(static_cast<StickClass>(c)));
 
     int allBlack = 0;
     for (int y = 0; y < img.height(); ++y) {

@@ -12,20 +12,6 @@ namespace {
 
 QLabel *label(const RealWindow &w, Control c) { return static_cast<QLabel *>(w.control(c)); }
 
-// Clicks a board stick and then the drawn stick it turns into, `times` times.
-void drawAndAcknowledge(RealWindow &w, int stick, int times)
-{
-    for (int n = 0; n < times; ++n) {
-        w.click(Control::Pictikku, stick);
-        for (Control c : {Control::Picvedettylyhyt, Control::Picvedettykeski, Control::Picvedettypitka,
-                          Control::Picvedettyxl})
-            if (w.control(c)->isVisible()) {
-                w.click(c);
-                break;
-            }
-    }
-}
-
 void settle(RealWindow &w)
 {
     w.click(Control::Picbtikku, 4);
@@ -58,7 +44,7 @@ private slots:
         // With every value 0.5 the winners are sticks 2, 7, 10, 13 and 15, all LONG: 286 720 points,
         // and the bonus is a normal 16 000.
         for (int stick : {2, 7, 10, 13, 15})
-            drawAndAcknowledge(w, stick, 10);
+            QVERIFY(w.drawAndAcknowledge(stick, 10));
         QCOMPARE(label(w, Control::Lblpoints)->text(), QStringLiteral(" 286720"));
         settle(w);
         const qint64 earlier = carried + 286720 + 16000;
@@ -69,7 +55,7 @@ private slots:
 
         // A round of misses scores nothing and loses to the bonus.
         for (int stick : {0, 5, 9, 12, 14})
-            drawAndAcknowledge(w, stick, 10);
+            QVERIFY(w.drawAndAcknowledge(stick, 10));
         settle(w);
         const qint64 finalPoints = earlier + 16000;
         QCOMPARE(label(w, Control::Lblohje)->text(), QStringLiteral("FINAL POINTS :  %1").arg(finalPoints));

@@ -1,4 +1,5 @@
 // Random play on the real window: a long seeded stream of what a player could do, every rule checked after each step.
+#include "WindowFixture.h"
 #include "WindowView.h"
 
 #include "Layout.h"
@@ -73,19 +74,14 @@ struct Move {
 // happens to fire cannot shift the other two and a seed always replays the same play.
 class Player {
 public:
-    explicit Player(std::uint64_t seed) : moves(seed), chance(seed ^ 0x5DEECE66Dull), stirring(seed + 1)
-    {
-        w->setRandomSource([this] { return nextChance(); });
-        w->load();
-        w->show();
-    }
+    explicit Player(std::uint64_t seed) : moves(seed), chance(seed ^ 0x5DEECE66Dull), stirring(seed + 1) {}
 
-    ui::Frmstrawlot &window() { return *w; }
+    ui::Frmstrawlot &window() { return *w.w; }
 
     bool activate()
     {
         w->activateWindow();
-        return QTest::qWaitForWindowActive(w.get(), 5000);
+        return QTest::qWaitForWindowActive(w.w.get(), 5000);
     }
 
     // Does one thing a player could do.
@@ -197,7 +193,7 @@ private:
 
     Move clickAt(QPoint onSurface, bool twice, const QString &what)
     {
-        const QPoint at = w->surface()->mapTo(w.get(), onSurface);
+        const QPoint at = w->surface()->mapTo(w.w.get(), onSurface);
         if (twice)
             doubleClick(at);
         else
@@ -234,7 +230,7 @@ private:
     Move drag(QPoint from, QPoint to)
     {
         QWindow *win = w->windowHandle();
-        const QPoint a = w->surface()->mapTo(w.get(), from), b = w->surface()->mapTo(w.get(), to);
+        const QPoint a = w->surface()->mapTo(w.w.get(), from), b = w->surface()->mapTo(w.w.get(), to);
         QTest::mousePress(win, Qt::LeftButton, {}, a);
         QTest::mouseMove(win, b);
         QTest::mouseRelease(win, Qt::LeftButton, {}, b);
@@ -251,7 +247,7 @@ private:
         const Qt::Key k = keys[moves() % std::size(keys)];
         if (!w->isActiveWindow() && !activate())
             ok = false;
-        beforeStrayKey = viewOf(*w);
+        beforeStrayKey = viewOf(*w.w);
         QTest::keyClick(w->windowHandle(), k);
         return {Move::StrayKey, QStringLiteral("key ") + QKeySequence(k).toString()};
     }
@@ -273,7 +269,8 @@ private:
     }
 
     std::mt19937_64 moves, chance, stirring;
-    std::unique_ptr<ui::Frmstrawlot> w = std::make_unique<ui::Frmstrawlot>();
+    // The game's own clock, so the stirring catches up with real time as it does in play.
+    RealWindow w{[this] { return nextChance(); }, {}};
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 // A window for the rules tests: it records every call in plain data, so a test can describe the screen.
 #pragma once
 
-#include "BoardGeometry.h"
 #include "Control.h"
 #include "Game.h"
 #include "Invariants.h"

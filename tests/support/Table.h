@@ -1,6 +1,7 @@
 // A game on the fake window, with the moves a player makes, each with the chance it needs.
 #pragma once
 
+#include "Chance.h"
 #include "FakeWindow.h"
 #include "Game.h"
 
@@ -63,12 +64,9 @@ struct Table {
     void pull(int stick, StickClass c)
     {
         const int g = groupOf(stick);
-        const bool hit = c == StickClass::Long || c == StickClass::Xl;
-        const int offset = stick - groupFirst[g];
-        const int winner = hit ? offset : (offset + 1) % groupSize[g];
-        const bool rolled = c == StickClass::Short || c == StickClass::Xl;
         const int before = s().drawsLeft[g];
-        w.willDraw({0.5, (winner + 0.5) / groupSize[g], rolled ? 0.1 : 0.7});
+        const auto chance = chanceFor(stick, c);
+        w.script.insert(w.script.end(), chance.begin(), chance.end());
         if (!clickStick(stick) || s().drawsLeft[g] != before - 1)
             throw std::logic_error("stick " + std::to_string(stick) + " was not drawn");
     }

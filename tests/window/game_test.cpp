@@ -1,8 +1,6 @@
 // Whole games on the real window: real clicks on the sticks, the pictures and the buttons.
 #include "WindowFixture.h"
 
-#include "BoardGeometry.h"
-
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
@@ -21,45 +19,6 @@ QString text(const RealWindow &w, Control c, int i = 0)
 }
 
 bool shows(const RealWindow &w, Control c, int i = 0) { return w.control(c, i)->isVisible(); }
-
-const Control drawnSticks[] = {Control::Picvedettylyhyt, Control::Picvedettykeski, Control::Picvedettypitka,
-                               Control::Picvedettyxl};
-
-int drawnSticksShown(const RealWindow &w)
-{
-    int n = 0;
-    for (Control c : drawnSticks)
-        n += shows(w, c);
-    return n;
-}
-
-// Clicks a board stick and then the drawn stick it turns into, `times` times.
-void drawAndAcknowledge(RealWindow &w, int stick, int times)
-{
-    for (int n = 0; n < times; ++n) {
-        w.click(Control::Pictikku, stick);
-        QCOMPARE(drawnSticksShown(w), 1);
-        for (Control c : drawnSticks)
-            if (shows(w, c)) {
-                w.click(c);
-                break;
-            }
-    }
-}
-
-// Black pixels of the disc around (cx, cy) left of x = xLimit, or -1 if any of them is not black.
-int blackLeftOf(const QImage &img, int cx, int cy, int xLimit)
-{
-    int n = 0;
-    for (int dy = -5; dy <= 5; ++dy)
-        for (int dx = -5; dx <= 5; ++dx)
-            if (dx * dx + dy * dy <= 25 && cx + dx < xLimit) {
-                if (!isBlack(img.pixel(cx + dx, cy + dy)))
-                    return -1;
-                ++n;
-            }
-    return n;
-}
 
 QList<QWidget *> visibleControls(const RealWindow &w)
 {
@@ -83,15 +42,15 @@ private slots:
         w.click(Control::Pictikku, 6);
         QVERIFY(w.script.empty());
         const QImage img = w.grab();
-        QCOMPARE(blackIn(img, QRect(mainHeadX[6] - 6, 210, 13, 14)), 0);
+        QCOMPARE(blackIn(img, QRect(ui::mainHead(6).x - 6, 210, 13, 14)), 0);
         for (int i : {5, 7})
-            QCOMPARE(blackInDisc(img, mainHeadX[i], mainHeadY, 224), discPixels(mainHeadY, 224));
-        QCOMPARE(drawnSticksShown(w), 1);
+            QVERIFY(discAt(img, ui::mainHead(i), above(224)).whole());
+        QCOMPARE(w.drawnSticksShown(), 1);
         QVERIFY(shows(w, Control::Picvedettykeski));
         // The head sits at the left end of the drawn stick, touching it.
         const int left = w.control(Control::Picvedettykeski)->x();
-        QVERIFY(blackLeftOf(img, resultHeadX(StickClass::Middle), resultHeadY, left) > 0);
-        QCOMPARE(QColor(img.pixel(left, resultHeadY)), QColor(255, 255, 0));
+        QVERIFY(discAt(img, ui::resultHead(StickClass::Middle), QRect(0, 0, left, 450)).whole());
+        QCOMPARE(QColor(img.pixel(left, ui::resultHead(StickClass::Middle).y)), QColor(255, 255, 0));
         QCOMPARE(text(w, Control::Lblohje), QStringLiteral("MIDDLE STICK (NO POINTS)"));
         QCOMPARE(text(w, Control::Lblleft, 1), QStringLiteral(" 9"));
 
@@ -110,10 +69,10 @@ private slots:
         // Acknowledging puts every stick back with its head.
         w.click(Control::Picvedettykeski);
         const QImage after = w.grab();
-        QCOMPARE(drawnSticksShown(w), 0);
+        QCOMPARE(w.drawnSticksShown(), 0);
         QCOMPARE(blackIn(after, QRect(0, 100, 800, 25)), 0);
-        for (int x : mainHeadX)
-            QCOMPARE(blackInDisc(after, x, mainHeadY, 224), discPixels(mainHeadY, 224));
+        for (int i = 0; i < stickCount; ++i)
+            QVERIFY(discAt(after, ui::mainHead(i), above(224)).whole());
         QCOMPARE(text(w, Control::Lblohje), QStringLiteral("DRAW ANY MATCHSTICK YOU WANT!"));
     }
 
@@ -138,10 +97,10 @@ private slots:
         w->startAction()->trigger();
         w.script = {0.5, winner, roll};
         w.click(Control::Pictikku, 0);
-        QCOMPARE(drawnSticksShown(w), 1);
+        QCOMPARE(w.drawnSticksShown(), 1);
         QVERIFY(shows(w, Control(picture)));
         const int left = w.control(Control(picture))->x();
-        QVERIFY(blackLeftOf(w.grab(), resultHeadX(StickClass(cls)), resultHeadY, left) > 0);
+        QVERIFY(discAt(w.grab(), ui::resultHead(StickClass(cls)), QRect(0, 0, left, 450)).whole());
     }
 
     void theBonusRoundOpensWithOnlyTheFourteenBonusHeads()
@@ -149,13 +108,13 @@ private slots:
         RealWindow w;
         w->startAction()->trigger();
         for (int stick : {0, 5, 9, 12, 14})
-            drawAndAcknowledge(w, stick, 10);
+            QVERIFY(w.drawAndAcknowledge(stick, 10));
         QVERIFY(shows(w, Control::Picbtikku, 0));
         const QImage img = w.grab();
-        for (int x : bonusHeadX)
-            QCOMPARE(blackInDisc(img, x, bonusHeadY, 256), discPixels(bonusHeadY, 256));
+        for (int i = 0; i < bonusStickCount; ++i)
+            QVERIFY(discAt(img, ui::bonusHead(i), above(256)).whole());
         // Between the prize lists, below the headers and above the sticks: the heads and nothing else.
-        QCOMPARE(blackIn(img, QRect(110, 193, 580, 63)), 14 * discPixels(bonusHeadY, 256));
+        QCOMPARE(blackIn(img, QRect(110, 193, 580, 63)), 14 * discAt(img, ui::bonusHead(0), above(256)).area);
         QCOMPARE(blackIn(img, QRect(0, 100, 800, 25)), 0);
         for (int i = 0; i < 16; ++i)
             QCOMPARE(w.control(Control::Lblchance, i)->palette().color(QPalette::WindowText), QColor(Qt::white));
@@ -171,9 +130,9 @@ private slots:
 
         // Round 1: only winners, so every draw is LONG; group 4 doubles ten times.
         for (int stick : {2, 7, 10, 13})
-            drawAndAcknowledge(w, stick, 10);
+            QVERIFY(w.drawAndAcknowledge(stick, 10));
         QCOMPARE(text(w, Control::Lblpoints), QStringLiteral(" 280"));
-        drawAndAcknowledge(w, 15, 9);
+        QVERIFY(w.drawAndAcknowledge(15, 9));
         w.click(Control::Pictikku, 15);
         QCOMPARE(text(w, Control::Lblpoints), QStringLiteral(" 286720"));
         QCOMPARE(text(w, Control::Lblohje), QStringLiteral("LONG STICK (DOUBLE POINTS)"));
@@ -197,7 +156,7 @@ private slots:
         QCOMPARE(text(w, Control::Lblpoints), QStringLiteral(" 0"));
         QCOMPARE(blackIn(w.grab(), QRect(200, 240, 360, 20)), 0); // bonus heads gone
         for (int stick : {0, 5, 9, 12, 14})
-            drawAndAcknowledge(w, stick, 10);
+            QVERIFY(w.drawAndAcknowledge(stick, 10));
         w.click(Control::Picbtikku, 0);
         w.click(Control::Picbtikku, 10);
         QCOMPARE(text(w, Control::Cmdjatko), QStringLiteral("Game over!"));
@@ -218,7 +177,7 @@ private slots:
         QCOMPARE(w->game().state().hiScore, 318720);
         QCOMPARE(text(w, Control::Lblhi), QStringLiteral(" 318720"));
         QCOMPARE(w.grab(), title);
-        QVERIFY(!w->timerActive());
+        QVERIFY(!w.window.timerOn());
     }
 };
 

@@ -1,7 +1,6 @@
 // At a scale factor of 2 the window doubles in device pixels and its heads and lines stay crisp.
 #include "WindowFixture.h"
 
-#include "BoardGeometry.h"
 
 #include <QAction>
 #include <QScreen>
@@ -28,12 +27,12 @@ private slots:
                 QVERIFY2(board.contains(img.pixel(x, y)),
                          qPrintable(QStringLiteral("blended pixel %3 at %1,%2").arg(x).arg(y).arg(img.pixel(x, y), 0, 16)));
         // Each head is a solid black disc, each device pixel of a logical one black.
-        for (int x : mainHeadX)
+        for (int i = 0; i < stickCount; ++i)
             for (int dy = -5; dy <= 3; ++dy)
                 for (int dx = -5; dx <= 5; ++dx)
                     if (dx * dx + dy * dy <= 25)
                         for (int sub : {0, 1})
-                            QVERIFY(isBlack(img.pixel(2 * (x + dx) + sub, 2 * (mainHeadY + dy) + sub)));
+                            QVERIFY(isBlack(img.pixel(2 * (ui::mainHead(i).x + dx) + sub, 2 * (ui::mainHead(i).y + dy) + sub)));
         // A one-pixel line is two device pixels wide, and no wider.
         QCOMPARE(QColor(img.pixel(100, 2 * 176)), QColor(255, 255, 0));
         QCOMPARE(QColor(img.pixel(100, 2 * 176 + 1)), QColor(255, 255, 0));

@@ -37,18 +37,6 @@ private slots:
         QVERIFY(w.control(Control::Pictikku, 3)->isVisible());
         QCOMPARE(w->game().state().drawsLeft[0], 10);
     }
-
-    void theStirringTimerRunsOnlyUntilTheFirstStart()
-    {
-        RealWindow w;
-        QVERIFY(w->timerActive());
-        QTRY_VERIFY_WITH_TIMEOUT(w.randomsTaken >= 3, 10000);
-        w->startAction()->trigger();
-        QVERIFY(!w->timerActive());
-        const int taken = w.randomsTaken;
-        QTest::qWait(100);
-        QCOMPARE(w.randomsTaken, taken);
-    }
 };
 
 QTEST_MAIN(MenuTest)

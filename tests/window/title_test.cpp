@@ -1,10 +1,30 @@
 // Start-up: the title screen, exactly, and nothing the title screen does not show.
 #include "WindowFixture.h"
 
+#include "Random.h"
+
 #include <QLabel>
+
+#include <chrono>
+#include <vector>
 
 using namespace strawlot;
 using namespace strawlot::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Counts the timer events that reach any object of the program.
+struct TimerEvents : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        count += e->type() == QEvent::Timer;
+        return false;
+    }
+};
+
+} // namespace
 
 class TitleTest : public QObject {
     Q_OBJECT
@@ -66,6 +86,54 @@ private slots:
             QVERIFY(green > 30);
         }
         QCOMPARE(w->game().state().hiScore, 100000);
+    }
+
+    void nothingWakesTheProgramOnTheTitleScreen()
+    {
+        RealWindow w({}, {}); // the game's own generator and the steady clock
+        QVERIFY(QTest::qWaitForWindowExposed(w.w.get()));
+        QVERIFY(w.window.timerOn());
+        TimerEvents timers;
+        qApp->installEventFilter(&timers);
+        QTest::qWait(500);
+        qApp->removeEventFilter(&timers);
+        QCOMPARE(timers.count, 0);
+    }
+
+    void theTitleScreenStirsTheGeneratorAsATimerTickingEvery16MsWould_data()
+    {
+        QTest::addColumn<int>("waited");
+        for (int ms : {0, 15, 16, 17, 33, 1000, 61234})
+            QTest::addRow("%d ms", ms) << ms;
+    }
+    void theTitleScreenStirsTheGeneratorAsATimerTickingEvery16MsWould()
+    {
+        QFETCH(int, waited);
+        Random generator;
+        std::vector<double> drawn;
+        std::chrono::milliseconds now = 5000ms; // any start: only the time since the timer went on counts
+        RealWindow w([&] { return drawn.emplace_back(generator.next()); }, [&] { return now; });
+        now += std::chrono::milliseconds(waited);
+        QTest::qWait(50);
+        QVERIFY(drawn.empty()); // nothing draws while the title merely shows
+
+        w->startAction()->trigger();
+        // The timer would have fired once every full 16 ms, each tick taking a value the rules keep as lot.
+        const int ticks = waited / 16;
+        QCOMPARE(static_cast<int>(drawn.size()), ticks);
+        if (ticks > 0)
+            QCOMPARE(w->game().state().lot, static_cast<int>(drawn.back() * 5));
+        QVERIFY(!w.window.timerOn());
+
+        // Start switched the timer off: time on the board stirs nothing, and the first draw takes
+        // the values that follow the ticks.
+        now += 1h;
+        w.click(Control::Pictikku, 0);
+        Random ticked;
+        for (int i = 0; i < ticks; ++i)
+            ticked.next();
+        const std::vector<double> want = {ticked.next(), ticked.next(), ticked.next()};
+        QCOMPARE(std::vector<double>(drawn.begin() + ticks, drawn.end()), want);
     }
 };
 

@@ -1,0 +1,37 @@
+// Where the match heads sit, read from the sticks of the control table.
+#include "BoardGeometry.h"
+
+#include "Layout.h"
+
+namespace strawlot::ui {
+
+namespace {
+
+constexpr int headInset = 4;
+
+Point uprightHead(Control sticks, int index)
+{
+    const QRect stick = rowOf(sticks).rects.at(static_cast<size_t>(index));
+    return {stick.left() + headInset, stick.top() - headInset};
+}
+
+Rect cover(Point head, int below) { return {head.x - 6, head.y - 6, head.x + 6, head.y + below}; }
+
+} // namespace
+
+Point mainHead(int stick) { return uprightHead(Control::Pictikku, stick); }
+
+Point bonusHead(int stick) { return uprightHead(Control::Picbtikku, stick); }
+
+Point resultHead(StickClass c)
+{
+    const QRect stick = rowOf(drawnStick(c)).rects.front();
+    return {stick.left() - headInset, stick.top() + headInset};
+}
+
+// A board head's cover reaches one row further down, into the top of its stick.
+Rect mainHeadCover(int stick) { return cover(mainHead(stick), 7); }
+
+Rect bonusHeadCover(int stick) { return cover(bonusHead(stick), 6); }
+
+} // namespace strawlot::ui
