@@ -124,7 +124,11 @@ void Frmstrawlot::wire(Control c, int index, QWidget *widget)
 void Frmstrawlot::buildMenu()
 {
     QMenu *mnufile = menuBar()->addMenu(QStringLiteral("File"));
-    mnustart = mnufile->addAction(QStringLiteral("Start"), this, [this] { rules.mnustart_Click(); });
+    // A fresh game begins in silence, and the sounds it will need start loading.
+    mnustart = mnufile->addAction(QStringLiteral("Start"), this, [this] {
+        sound.gameStarts();
+        rules.mnustart_Click();
+    });
     mnustart->setShortcut(Qt::Key_F1);
     mnusound = mnufile->addAction(QStringLiteral("Sounds on"), this, [this] { rules.mnusound_Click(); });
     mnusound->setShortcut(Qt::Key_F3);

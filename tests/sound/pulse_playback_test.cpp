@@ -13,19 +13,16 @@
 #include <sys/prctl.h>
 
 using strawlot::test::PulseServer;
+using strawlot::ui::Beeper;
 
 namespace {
 
 const QString SinkName = QStringLiteral("strawlot_test");
 constexpr int RecordRate = 48000;
 
-QAudioFormat recordFormat()
+bursts::Format recordFormat()
 {
-    QAudioFormat format;
-    format.setSampleFormat(QAudioFormat::Float);
-    format.setChannelCount(1);
-    format.setSampleRate(RecordRate);
-    return format;
+    return {bursts::Format::Float, 1, RecordRate};
 }
 
 // parec on the null sink's monitor: what a listener at that output would hear.
@@ -95,7 +92,7 @@ class PulsePlaybackTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    // First: no Beeper in this process may have touched Qt Multimedia yet.
+    // First: no Beeper in this process may have loaded the sound module yet.
     void opensNoAudioBeforeTheFirstRun();
     void everyBeepOfARunReachesTheServer_data();
     void everyBeepOfARunReachesTheServer();
@@ -118,8 +115,9 @@ void PulsePlaybackTest::initTestCase()
     QString why;
     if (!m_server.start(&why))
         QSKIP(qPrintable(QStringLiteral("cannot run a private pulseaudio: ") + why));
-    // Qt Multimedia reads this when it first connects, which no Beeper has done yet.
+    // libpulse reads this when the sound module connects, which no Beeper has done yet.
     qputenv("PULSE_SERVER", m_server.address().toLocal8Bit());
+    Beeper::setModuleFile(QStringLiteral(STRAWLOT_SOUND_MODULE));
 }
 
 void PulsePlaybackTest::cleanupTestCase()
@@ -141,11 +139,13 @@ void PulsePlaybackTest::opensNoAudioBeforeTheFirstRun()
     Beeper beeper;
     QTest::qWait(200);
     QCOMPARE(ourClients(), 0);
+    QVERIFY(!beeper.moduleLoaded());
 
     QSignalSpy finished(&beeper, &Beeper::finished);
     beeper.play(1);
     QCOMPARE(beeper.output(), Beeper::Output::Audio);
     QTRY_VERIFY_WITH_TIMEOUT(ourClients() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(beeper.moduleLoaded(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
 }
 
@@ -247,7 +247,7 @@ void PulsePlaybackTest::stopSilencesARun()
 
     const QByteArray recorded = recorder.finish();
     const QList<bursts::Burst> found = bursts::find(recorded, recordFormat());
-    const double recordedMs = recordFormat().durationForBytes(recorded.size()) / 1000.0;
+    const double recordedMs = bursts::durationMs(recorded, recordFormat());
     QVERIFY2(!found.isEmpty() && found.size() < 19, qPrintable(describe(found)));
     QVERIFY2(found.last().startMs + found.last().lengthMs < recordedMs - 500,
              qPrintable(QStringLiteral("recorded %1 ms; %2").arg(recordedMs).arg(describe(found))));
