@@ -117,6 +117,14 @@ public:
         return ok ? int(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) : -1;
     }
 
+    // Clients of this process connected to the server; -1 if pactl failed.
+    int clientsOf(qint64 pid) const
+    {
+        bool ok = false;
+        const QString out = pactl({QStringLiteral("list"), QStringLiteral("clients")}, &ok);
+        return ok ? int(out.count(QStringLiteral("application.process.id = \"%1\"").arg(pid))) : -1;
+    }
+
     QProcessEnvironment clientEnvironment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
