@@ -64,7 +64,17 @@ class Session:
         self.stopped = []     # (run, to): a run cut by a stop, heard only in part
         self.tally = collections.Counter()
 
+    def new_game(self):
+        """Start from the menu, with the mouse, while nothing sounds."""
+        self.game.open_menu(WAIT)
+        self.game.click_menu_item(0)
+        self.game.wait_for(lambda s: board_problems(s, ALL_STICKS), "fresh board after Start")
+        self.left = [10] * len(GROUPS)
+
     def next_stick(self):
+        # The fiftieth draw would open the bonus round: a long session starts a new game first.
+        if sum(self.left) <= 1:
+            self.new_game()
         g = self.drawn % len(GROUPS)
         if self.left[g] == 0:
             g = max(range(len(GROUPS)), key=lambda k: self.left[k])
