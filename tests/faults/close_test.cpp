@@ -80,7 +80,7 @@ private slots:
         if (withServer) {
             QString why;
             if (!server.start(&why))
-                QSKIP(qPrintable(QStringLiteral("no private pulseaudio: ") + why));
+                STRAWLOT_SKIP_WITHOUT_SERVER(QStringLiteral("no private pulseaudio: ") + why);
             env.insert(QStringLiteral("PULSE_SERVER"), server.address());
         }
         child.setProcessEnvironment(env);

@@ -39,7 +39,7 @@ private slots:
         PulseServer server(QStringLiteral("sink_name=%1").arg(Sink));
         QString why;
         if (!server.start(&why))
-            QSKIP(qPrintable(QStringLiteral("no private pulseaudio: ") + why));
+            STRAWLOT_SKIP_WITHOUT_SERVER(QStringLiteral("no private pulseaudio: ") + why);
         // Read when the sound module connects, which nothing in this process has done yet.
         qputenv("PULSE_SERVER", server.address().toLocal8Bit());
 

@@ -61,10 +61,10 @@ private:
 void PulsePlaybackTest::initTestCase()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty())
-        QSKIP("parec is not installed");
+        STRAWLOT_SKIP_WITHOUT_SERVER(QStringLiteral("parec is not installed"));
     QString why;
     if (!m_server.start(&why))
-        QSKIP(qPrintable(QStringLiteral("cannot run a private pulseaudio: ") + why));
+        STRAWLOT_SKIP_WITHOUT_SERVER(QStringLiteral("cannot run a private pulseaudio: ") + why);
     // libpulse reads this when the sound module connects, which no Beeper has done yet.
     qputenv("PULSE_SERVER", m_server.address().toLocal8Bit());
     Beeper::setModuleFile(QStringLiteral(STRAWLOT_SOUND_MODULE));

@@ -10,6 +10,15 @@
 #include <csignal>
 #include <sys/prctl.h>
 
+// A test that cannot have its sound server: skipped here (ctest shows it so through its
+// SKIP_REGULAR_EXPRESSION), failed where CI is set, so that no CI run passes without it.
+#define STRAWLOT_SKIP_WITHOUT_SERVER(why)                                   \
+    do {                                                                    \
+        if (qEnvironmentVariableIsSet("CI"))                                \
+            QFAIL(qPrintable(QStringLiteral("no sound server: ") + (why))); \
+        QSKIP(qPrintable(QStringLiteral("no sound server: ") + (why)));     \
+    } while (false)
+
 namespace strawlot::test {
 
 // The test neither needs nor disturbs a desktop session: the daemon's runtime, state and cookie
