@@ -9,6 +9,15 @@
 // one run to the next, and a stopped or replaced run goes quiet at once because disconnecting a
 // stream makes the server drop what it holds of it. A context the server has dropped is never used
 // again: the next run makes a new one, so once the server is back, that run is heard.
+//
+// Why not Qt Multimedia's QAudioSink, which the game used before. On Qt 6.4, one sink restarted
+// with stop() and start() for each run gets a smaller buffer at every start (21120, 12480, 8160, ...
+// down to 1068 bytes, with "Buffer underflow"), so within a few results the runs go silent, and a
+// sink whose server has gone never reconnects. On Qt 6.8 its PulseAudio sink drains the stream at
+// stop() while the GUI thread waits (under strace, 175 such waits took 101 s of a 110 s game), and
+// when the server has died it waits on the null operation that pa_stream_drain() then returns:
+// libpulse aborts the program with "Assertion 'o' failed ... pa_operation_get_state()". The
+// smallest case: start a QAudioSink on a QBuffer of a second of audio, kill the server, call stop().
 #include "SoundModule.h"
 
 #include <pulse/pulseaudio.h>
