@@ -41,6 +41,9 @@ class Bench:
             "bare+pictures": [os.path.join(self.build, "bare_window_pictures")],
             "bare+fonts": [os.path.join(self.build, "bare_window_fonts")],
         }
+        # Built only where Qt Multimedia is installed.
+        if not os.access(self.programs["bare+multimedia"][0], os.X_OK):
+            del self.programs["bare+multimedia"]
         for name, cmd in self.programs.items():
             if not os.access(cmd[0], os.X_OK):
                 sys.exit(f"{cmd[0]} is missing: build the benchmark first (bench/run.sh does)")
@@ -152,6 +155,12 @@ def memory_kib(pid):
     return fields["VmRSS"], fields["VmHWM"]
 
 
+def libraries(pid):
+    """The shared libraries mapped into the process."""
+    with open(f"/proc/{pid}/maps") as f:
+        return frozenset(os.path.basename(line.split()[-1]) for line in f if ".so" in line.split()[-1])
+
+
 def cpu_seconds(pid):
     """utime + stime of the whole process, in seconds; the kernel counts them in ticks of 10 ms."""
     with open(f"/proc/{pid}/stat") as f:
@@ -191,24 +200,26 @@ IDLERS = ("strawlot", "bare", "bare+1ms timer")
 
 
 def run_window_bench(bench, runs, idle_seconds, settle):
-    results = {name: {k: [] for k in ("map", "frame", "cpu0", "rss", "hwm", "cpu", "run", "wake")}
+    starters = [name for name in STARTERS if name in bench.programs]
+    results = {name: {k: [] for k in ("map", "frame", "cpu0", "rss", "hwm", "cpu", "run", "wake", "libs")}
                for name in bench.programs}
     # One unmeasured start of each, so that none pays for cold disk and font caches.
-    for name in STARTERS:
+    for name in starters:
         bench.close(*bench.launch(name)[:2])
     for run in range(runs):
         # Each program in turn, the order rotating from run to run.
-        order = STARTERS[run % len(STARTERS):] + STARTERS[:run % len(STARTERS)]
+        order = starters[run % len(starters):] + starters[:run % len(starters)]
         for name in order:
             proc, window, mapped, frame, cpu0 = bench.launch(name)
             time.sleep(settle)
             rss, hwm = memory_kib(proc.pid)
+            results[name]["libs"].append(libraries(proc.pid))
             bench.close(proc, window)
             r = results[name]
             for key, value in (("map", mapped), ("frame", frame), ("cpu0", cpu0), ("rss", rss), ("hwm", hwm)):
                 r[key].append(value)
         print(f"run {run + 1}/{runs}: first frame " + ", ".join(
-            f"{n} {results[n]['frame'][-1] * 1000:.1f} ms" for n in STARTERS), flush=True)
+            f"{n} {results[n]['frame'][-1] * 1000:.1f} ms" for n in starters), flush=True)
     for run in range(runs):
         # The idlers side by side over the same seconds; each needs far less than a core.
         started = [(name, *bench.launch(name)[:2]) for name in IDLERS]
@@ -284,6 +295,9 @@ def main():
     row("CPU time from start to first frame", "cpu0", "ms", 1000, 1, bare, None)
     row("resident memory (VmRSS)", "rss", "MiB", 1 / 1024, 1, bare, None)
     row("peak memory (VmHWM)", "hwm", "MiB", 1 / 1024, 1, bare, 1.3)
+    mapped, floor = game["libs"][-1], bare["libs"][-1]
+    print(f"| shared libraries mapped on the title screen | {len(mapped)} | {len(floor)} | "
+          f"{len(mapped) / len(floor):.2f} | |")
     idle = f"{args.idle_seconds:g} s on the title screen"
     row(f"CPU (utime+stime) over {idle}, against bare + 1 ms timer", "cpu", "ms", 1000, 0, timer, 0.3)
     row(f"CPU (run time, schedstat) over {idle}, against bare + 1 ms timer", "run", "ms", 1000, 1, timer, 0.3)
@@ -295,10 +309,13 @@ def main():
     print(f"\n## What each of the game's extras adds to the bare window's start (median of {args.runs})\n")
     print("| program | start to first frame | CPU to first frame | peak memory |")
     print("| --- | --- | --- | --- |")
-    for name in STARTERS[1:] + STARTERS[:1]:
+    for name in [n for n in STARTERS[1:] + STARTERS[:1] if n in bench.programs]:
         r = results[name]
         print(f"| {name} | {summary(r['frame'], 'ms', 1000)} | {summary(r['cpu0'], 'ms', 1000)} "
               f"| {summary(r['hwm'], 'MiB', 1 / 1024)} |")
+
+    print("\nLibraries the game maps on its title screen that the bare window does not: "
+          + (", ".join(sorted(game["libs"][-1] - bare["libs"][-1])) or "none"))
 
     if args.skip_callgrind:
         return

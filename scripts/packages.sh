@@ -1,9 +1,9 @@
 # Strawlot's Debian packages, and the function that installs those missing; sourced by the two commands.
 
 # To build and play.
-build_packages="cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev qt6-qpa-plugins fonts-lato"
+build_packages="cmake ninja-build g++ qt6-base-dev libpulse-dev libgl-dev qt6-qpa-plugins fonts-lato"
 # To run every test as well.
-test_packages="libgtest-dev xvfb xauth xdotool python3-xlib pulseaudio pulseaudio-utils dbus-daemon desktop-file-utils appstream strace dpkg-dev file qt6-charts-dev"
+test_packages="libgtest-dev xvfb xauth xdotool python3-xlib pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon desktop-file-utils appstream strace dpkg-dev file qt6-charts-dev"
 
 # Installs with apt-get whatever of the given packages is missing; installs nothing when all are there.
 ensure_packages() {

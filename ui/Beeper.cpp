@@ -1,47 +1,46 @@
-// Beeper synthesizes its runs of beeps in memory and plays them through the default audio output.
+// Beeper synthesizes its runs of beeps in memory and hands them to the sound module, or rings the bell.
 #include "Beeper.h"
 
+#include "sound/SoundModule.h"
+
 #include <QApplication>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QMediaDevices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
+namespace strawlot::ui {
+
 namespace {
 
-// How much audio the sound server may hold ahead of the listener. The sink is
-// fed from the GUI thread, so this is how long that thread (or a sound server
-// starved of CPU) may fall behind before part of a beep is lost; at 200 ms a
-// busy two-core machine lost some. A stopped or replaced run goes quiet at once
-// regardless: disconnecting a stream discards what the server holds of it.
-constexpr int BufferMs = 400;
-
-// How often we ask the sink how much of the run was heard.
-constexpr int DrainPollMs = 40;
-
-// Give up waiting for the server to report the run as heard this long after
-// it should have been; a sink that never reports must not pin a run forever.
+// Give up waiting for the server to report a run heard this long after it should have been;
+// a server that stops answering must not pin a run forever.
 constexpr int DrainLimitMs = 5000;
+
+QString &moduleOverride()
+{
+    static QString file;
+    return file;
+}
 
 qint64 framesFor(int sampleRate, int ms)
 {
     return qint64(sampleRate) * ms / 1000;
 }
 
-bool canWrite(QAudioFormat::SampleFormat format)
+int bytesPerSample(Beeper::Format::Sample sample)
 {
-    switch (format) {
-    case QAudioFormat::UInt8:
-    case QAudioFormat::Int16:
-    case QAudioFormat::Int32:
-    case QAudioFormat::Float:
-        return true;
-    default:
-        return false;
+    switch (sample) {
+    case Beeper::Format::UInt8: return 1;
+    case Beeper::Format::Int16: return 2;
+    case Beeper::Format::Int32: return 4;
+    case Beeper::Format::Float: return 4;
+    default: return 0;
     }
 }
 
@@ -53,16 +52,16 @@ char *put(char *out, T value)
 }
 
 // `value` is in [-1, 1].
-char *writeSample(char *out, QAudioFormat::SampleFormat format, double value)
+char *writeSample(char *out, Beeper::Format::Sample sample, double value)
 {
-    switch (format) {
-    case QAudioFormat::UInt8:
+    switch (sample) {
+    case Beeper::Format::UInt8:
         return put(out, quint8(std::lround(128.0 + value * 127.0)));
-    case QAudioFormat::Int16:
+    case Beeper::Format::Int16:
         return put(out, qint16(std::lround(value * 32767.0)));
-    case QAudioFormat::Int32:
+    case Beeper::Format::Int32:
         return put(out, qint32(std::llround(value * 2147483647.0)));
-    case QAudioFormat::Float:
+    case Beeper::Format::Float:
         return put(out, float(value));
     default:
         Q_UNREACHABLE();
@@ -70,52 +69,72 @@ char *writeSample(char *out, QAudioFormat::SampleFormat format, double value)
     }
 }
 
-QAudioFormat formatFor(const QAudioDevice &device)
-{
-    QAudioFormat format;
-    format.setSampleRate(48000);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (device.isFormatSupported(format))
-        return format;
-    format = device.preferredFormat();
-    if (!canWrite(format.sampleFormat()))
-        format.setSampleFormat(QAudioFormat::Int16);
-    return format;
-}
-
 } // namespace
+
+struct Beeper::Loaded {
+    const strawlot_sound_module *module = nullptr;
+    strawlot_sound *sound = nullptr;
+};
+
+int Beeper::Format::bytesPerFrame() const
+{
+    return bytesPerSample(sample) * channels;
+}
 
 Beeper::Beeper(QObject *parent)
     : QObject(parent)
 {
-    // Nothing here touches Qt Multimedia: connecting to the sound server costs
-    // start-up time, and a game that is never played with sound never pays it.
+    // Nothing here loads the sound module: the title screen needs no sound, and a game that is
+    // never played with sound never pays for it.
     // Re-armed after each bell rather than repeating: a repeating timer that fires late catches up
     // with an early tick, and two bells run together sound like one.
-    m_bellTimer.setSingleShot(true);
-    m_bellTimer.setInterval(PeriodMs);
-    connect(&m_bellTimer, &QTimer::timeout, this, &Beeper::ringNextBell);
-    m_drainTimer.setInterval(DrainPollMs);
-    connect(&m_drainTimer, &QTimer::timeout, this, &Beeper::checkDrained);
+    bellTimer.setSingleShot(true);
+    bellTimer.setInterval(PeriodMs);
+    connect(&bellTimer, &QTimer::timeout, this, &Beeper::ringNextBell);
+    overdue.setSingleShot(true);
+    connect(&overdue, &QTimer::timeout, this, [this] {
+        if (where != Output::Audio)
+            return;
+        halt();
+        emit finished();
+    });
 }
 
 Beeper::~Beeper()
 {
-    m_bellTimer.stop();
-    m_drainTimer.stop();
-    dropSink();
-    m_buffer.reset();
+    bellTimer.stop();
+    overdue.stop();
+    if (loader) {
+        loader->wait();
+        delete loader;
+        module = loading->module;
+        sound = loading->sound;
+    }
+    // No report comes after close(), and those already posted go with this object.
+    if (sound)
+        module->close(sound);
 }
 
-QByteArray Beeper::samples(int beeps, const QAudioFormat &format)
+QString Beeper::moduleFile()
 {
-    if (beeps <= 0 || !format.isValid() || !canWrite(format.sampleFormat()))
+    if (!moduleOverride().isEmpty())
+        return moduleOverride();
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/../lib/strawlot/libstrawlot-sound.so"));
+}
+
+void Beeper::setModuleFile(const QString &file)
+{
+    moduleOverride() = file;
+}
+
+QByteArray Beeper::samples(int beeps, const Format &format)
+{
+    if (beeps <= 0 || format.rate <= 0 || format.channels <= 0 || bytesPerSample(format.sample) == 0)
         return {};
     beeps = std::min(beeps, MaxBeeps);
 
-    const int rate = format.sampleRate();
-    const int channels = format.channelCount();
+    const int rate = format.rate;
     const qint64 lead = framesFor(rate, LeadMs);
     const qint64 tone = framesFor(rate, ToneMs);
     const qint64 period = framesFor(rate, PeriodMs);
@@ -138,10 +157,16 @@ QByteArray Beeper::samples(int beeps, const QAudioFormat &format)
             const double phase = step * pos;
             value = 0.4 * gain * (std::sin(phase) + 0.25 * std::sin(3.0 * phase));
         }
-        for (int c = 0; c < channels; ++c)
-            out = writeSample(out, format.sampleFormat(), value);
+        for (int c = 0; c < format.channels; ++c)
+            out = writeSample(out, format.sample, value);
     }
     return data;
+}
+
+void Beeper::gameStarts()
+{
+    stop();
+    load();
 }
 
 void Beeper::play(int beeps)
@@ -154,8 +179,18 @@ void Beeper::play(int beeps)
             emit finished();
         return;
     }
-    if (!startAudio(beeps))
+    load();
+    length = beeps;
+    if (state == Module::Missing) {
         startBell(beeps);
+    } else {
+        where = Output::Audio;
+        overdue.start(LeadMs + beeps * PeriodMs + DrainLimitMs);
+        if (state == Module::Ready)
+            sendRun();
+        else
+            waiting = true; // played as soon as the module is in
+    }
     emit started(beeps);
 }
 
@@ -167,118 +202,125 @@ void Beeper::stop()
         emit finished();
 }
 
-bool Beeper::startAudio(int beeps)
+void Beeper::load()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        dropSink();
-        return false;
+    if (state != Module::Unloaded)
+        return;
+    const QString file = moduleFile();
+    if (!QFileInfo::exists(file)) {
+        state = Module::Missing;
+        return;
     }
+    state = Module::Loading;
+    // Loading libpulse and what it needs takes longer than a frame; the window goes on meanwhile.
+    loading = std::make_shared<Loaded>();
+    const QByteArray application = QCoreApplication::applicationName().toUtf8();
+    loader = QThread::create([this, file, application, result = loading] {
+        QLibrary library(file);
+        const auto entry = reinterpret_cast<strawlot_sound_entry>(library.resolve(STRAWLOT_SOUND_ENTRY));
+        const strawlot_sound_module *found = entry ? entry() : nullptr;
+        if (!found || found->version != STRAWLOT_SOUND_VERSION) {
+            library.unload();
+            return;
+        }
+        result->sound = found->open(application.constData(), &Beeper::report, this);
+        if (result->sound)
+            result->module = found;
+        // The module stays loaded for the rest of the run, whatever becomes of `library`.
+    });
+    connect(loader, &QThread::finished, this, &Beeper::loaded);
+    loader->start();
+}
 
-    // A sink that failed (typically: the sound server went away) stays failed,
-    // and a sink for an output the user has since switched away from is stale.
-    // An underrun is no failure: it is how every run ends.
-    if (m_sink && ((m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError)
-                   || device.id() != m_device.id()))
-        dropSink();
-
-    if (!m_sink) {
-        m_device = device;
-        m_format = formatFor(device);
-        m_sink = std::make_unique<QAudioSink>(device, m_format);
-        m_sink->setBufferSize(m_format.bytesForDuration(qint64(BufferMs) * 1000));
+void Beeper::loaded()
+{
+    loader->wait();
+    delete loader;
+    loader = nullptr;
+    module = loading->module;
+    sound = loading->sound;
+    loading.reset();
+    state = sound ? Module::Ready : Module::Missing;
+    if (!waiting)
+        return;
+    waiting = false;
+    if (state == Module::Ready) {
+        sendRun();
+    } else {
+        overdue.stop();
+        startBell(length);
     }
+}
 
-    m_buffer = std::make_unique<QBuffer>();
-    m_buffer->setData(samples(beeps, m_format));
-    m_buffer->open(QIODevice::ReadOnly);
+void Beeper::sendRun()
+{
+    const QByteArray data = samples(length, Format{Format::Int16, 1, SampleRate});
+    module->play(sound, ++run, reinterpret_cast<const int16_t *>(data.constData()),
+                 size_t(data.size()) / sizeof(int16_t), SampleRate);
+}
 
-    m_sink->start(m_buffer.get());
+void Beeper::report(void *listener, unsigned number, int event)
+{
+    // On the module's thread: the answer waits in the event queue, and goes with the Beeper.
+    auto *beeper = static_cast<Beeper *>(listener);
+    QMetaObject::invokeMethod(beeper, [beeper, number, event] { beeper->runEnded(number, event); },
+                              Qt::QueuedConnection);
+}
 
-    if (m_sink->state() == QAudio::StoppedState || m_sink->error() != QAudio::NoError) {
-        dropSink();
-        m_buffer.reset();
-        return false;
+void Beeper::runEnded(unsigned number, int event)
+{
+    if (where != Output::Audio || waiting || number != run)
+        return; // a run since replaced or stopped
+    if (event == STRAWLOT_SOUND_NO_SERVER) {
+        // Nothing of it sounded: the bell rings the whole run, as with no sound server at all.
+        overdue.stop();
+        startBell(length);
+        return;
     }
-
-    m_output = Output::Audio;
-    m_runLength = beeps;
-    m_runMs = LeadMs + qint64(beeps) * PeriodMs;
-    m_clock.start();
-    m_drainTimer.start();
-    return true;
+    halt();
+    emit finished();
 }
 
 void Beeper::startBell(int beeps)
 {
-    m_output = Output::Bell;
-    m_runLength = beeps;
-    m_bellsLeft = beeps;
+    where = Output::Bell;
+    length = beeps;
+    bellsLeft = beeps;
     ringNextBell();
 }
 
 void Beeper::ringNextBell()
 {
-    if (m_bellsLeft == 0) {
+    if (bellsLeft == 0) {
         // One period after the last bell, so isPlaying() covers its sound too.
-        m_bellTimer.stop();
+        bellTimer.stop();
         endRun();
         emit finished();
         return;
     }
-    --m_bellsLeft;
+    --bellsLeft;
     // Without a GUI application there is no platform to ring.
     if (qGuiApp)
         QApplication::beep();
-    m_bellTimer.start();
+    bellTimer.start();
     emit bellRung();
-}
-
-void Beeper::checkDrained()
-{
-    if (m_output != Output::Audio || !m_sink)
-        return;
-    // Stopped unasked means the stream died (the server went away). An
-    // exhausted buffer is not the end yet: the server still holds the last
-    // beeps, so we wait until it reports them heard, up to the gap after the
-    // last one. Polling rather than reacting to the sink's state signals also
-    // keeps us out of its signal emissions, where replacing it would crash.
-    const bool died = m_sink->state() == QAudio::StoppedState;
-    const bool heard = m_buffer->atEnd() && m_sink->processedUSecs() >= (m_runMs - GapMs / 2) * 1000;
-    const bool overdue = m_clock.elapsed() > m_runMs + DrainLimitMs;
-    if (died || heard || overdue)
-        finishAudio();
-}
-
-void Beeper::finishAudio()
-{
-    if (m_output != Output::Audio)
-        return;
-    halt();
-    emit finished();
 }
 
 void Beeper::halt()
 {
-    m_bellTimer.stop();
-    m_drainTimer.stop();
-    m_bellsLeft = 0;
-    if (m_sink && m_output == Output::Audio)
-        m_sink->stop();
+    bellTimer.stop();
+    overdue.stop();
+    bellsLeft = 0;
+    waiting = false;
+    if (where == Output::Audio && sound)
+        module->stop(sound);
     endRun();
 }
 
 void Beeper::endRun()
 {
-    m_output = Output::None;
-    m_runLength = 0;
+    where = Output::None;
+    length = 0;
 }
 
-void Beeper::dropSink()
-{
-    if (!m_sink)
-        return;
-    m_sink->stop();
-    m_sink.reset();
-    m_device = {};
-}
+} // namespace strawlot::ui

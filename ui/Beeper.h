@@ -1,20 +1,23 @@
 // Beeper sounds the run of short beeps that announces the class of a pulled stick.
 #pragma once
 
-#include <QAudioDevice>
-#include <QAudioFormat>
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <memory>
 
-class QAudioSink;
-class QBuffer;
+struct strawlot_sound;
+struct strawlot_sound_module;
+class QThread;
 
-class Beeper : public QObject
-{
+namespace strawlot::ui {
+
+// A run goes to the sound server through the game's sound module, which is loaded on a thread of
+// its own when the first game starts; without the module or a server that answers, the run rings
+// the system bell instead, once per beep. Nothing here ever waits for the server.
+class Beeper : public QObject {
     Q_OBJECT
 
 public:
@@ -24,55 +27,78 @@ public:
 
     // Shape of one run, in milliseconds. The period (tone + gap) sets how long
     // runs of 4, 9, 14 and 19 beeps last, which is what the player listens for.
-    static constexpr int LeadMs = 20;     // some outputs swallow the first few ms of a new stream
+    static constexpr int LeadMs = 20;  // some outputs swallow the first few ms of a new stream
     static constexpr int ToneMs = 70;
-    static constexpr int GapMs = 50;      // also the tail after the last beep
-    static constexpr int RampMs = 5;      // raised-cosine edges, so no click at either end
+    static constexpr int GapMs = 50;   // also the tail after the last beep
+    static constexpr int RampMs = 5;   // raised-cosine edges, so no click at either end
     static constexpr int ToneHz = 880;
     static constexpr int PeriodMs = ToneMs + GapMs;
-    static constexpr int MaxBeeps = 64;   // anything longer is a caller bug, not a sound
+    static constexpr int MaxBeeps = 64; // anything longer is a caller bug, not a sound
+    static constexpr int SampleRate = 48000;
+
+    // How raw frames are laid out; every channel carries the same signal.
+    struct Format {
+        enum Sample { Unknown, UInt8, Int16, Int32, Float };
+        Sample sample = Int16;
+        int channels = 1;
+        int rate = SampleRate;
+        int bytesPerFrame() const;
+    };
 
     explicit Beeper(QObject *parent = nullptr);
     ~Beeper() override;
 
-    void play(int beeps);   // starts a run of `beeps` beeps, asynchronously; returns at once
-    void stop();            // silences a run still playing
+    // A game starts: a run still sounding stops, and the sound module starts loading if it has not.
+    void gameStarts();
+    void play(int beeps); // starts a run of `beeps` beeps, asynchronously; returns at once
+    void stop();          // silences a run still playing
 
-    bool isPlaying() const { return m_output != Output::None; }
-    Output output() const { return m_output; }
-    int runLength() const { return m_runLength; } // beeps in the run now playing, 0 if none
+    bool isPlaying() const { return where != Output::None; }
+    Output output() const { return where; }
+    int runLength() const { return length; } // beeps in the run now playing, 0 if none
+    bool moduleLoaded() const { return module != nullptr; }
 
-    // The whole run as raw frames in `format`: leading silence, then `beeps`
-    // tone bursts each followed by a gap. Empty for beeps <= 0 or a format we
-    // cannot write. Every channel carries the same signal.
-    static QByteArray samples(int beeps, const QAudioFormat &format);
+    // The whole run as raw frames: leading silence, then `beeps` tone bursts each followed by a
+    // gap. Empty for beeps <= 0 or a format it cannot write.
+    static QByteArray samples(int beeps, const Format &format);
+
+    // The sound module: beside the game's library folder, relative to the executable, in the build
+    // tree and when installed. Tests elsewhere in the build tree name it themselves.
+    static QString moduleFile();
+    static void setModuleFile(const QString &file);
 
 signals:
     void started(int beeps);
-    void finished();   // the run ended or was stopped; not emitted when a new run replaces it
-    void bellRung();   // once per QApplication::beep() of the fallback
+    void finished(); // the run ended or was stopped; not emitted when a new run replaces it
+    void bellRung(); // once per QApplication::beep() of the fallback
 
 private:
-    bool startAudio(int beeps);
+    enum class Module { Unloaded, Loading, Ready, Missing };
+    struct Loaded; // what the loading thread hands over
+
+    void load();
+    void loaded();
+    void sendRun();
+    void runEnded(unsigned number, int event);
     void startBell(int beeps);
     void ringNextBell();
-    void checkDrained();
-    void finishAudio();
     void halt();
     void endRun();
-    void dropSink();
+    static void report(void *listener, unsigned number, int event);
 
-    // Declared before the sink so the sink, which reads from it, goes first.
-    std::unique_ptr<QBuffer> m_buffer;
-    std::unique_ptr<QAudioSink> m_sink;
-    QAudioDevice m_device;
-    QAudioFormat m_format;
+    Module state = Module::Unloaded;
+    QThread *loader = nullptr;
+    std::shared_ptr<Loaded> loading;
+    const strawlot_sound_module *module = nullptr;
+    strawlot_sound *sound = nullptr;
 
-    Output m_output = Output::None;
-    int m_runLength = 0;
-    int m_bellsLeft = 0;
-    qint64 m_runMs = 0;
-    QElapsedTimer m_clock;
-    QTimer m_bellTimer;
-    QTimer m_drainTimer;
+    Output where = Output::None;
+    int length = 0;
+    unsigned run = 0;      // number of the run now playing through the module, or last played
+    bool waiting = false;  // the run now playing waits for the module to load
+    int bellsLeft = 0;
+    QTimer bellTimer;
+    QTimer overdue;
 };
+
+} // namespace strawlot::ui

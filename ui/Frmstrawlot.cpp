@@ -126,7 +126,11 @@ void Frmstrawlot::handEventsTo(Game &game)
     onClick(Control::Picvedettyxl, 0, [&game] { game.Picvedettyxl_Click(); });
     onClick(Control::Cmdjatko, 0, [&game] { game.Cmdjatko_Click(); });
     onClick(Control::Cmdfinal, 0, [&game] { game.Cmdfinal_Click(); });
-    connect(mnustart, &QAction::triggered, this, [&game] { game.mnustart_Click(); });
+    // A fresh game begins in silence, and the sounds it will need start loading.
+    connect(mnustart, &QAction::triggered, this, [this, &game] {
+        sound.gameStarts();
+        game.mnustart_Click();
+    });
     connect(mnusound, &QAction::triggered, this, [&game] { game.mnusound_Click(); });
     connect(mnuend, &QAction::triggered, this, [&game] { game.mnuend_Click(); });
 }

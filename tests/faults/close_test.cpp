@@ -27,7 +27,7 @@ int stepsFor(const QString &moment)
 
 // The program under test in a process of its own: the game as the real program runs it, played up to
 // the moment, then closed through the platform window, the way a window manager's close arrives.
-int playAndClose(char *program, const QString &moment)
+int playAndClose(char *program, const QString &moment, bool withModule)
 {
     int argc = 1;
     char *argv[] = {program, nullptr};
@@ -36,13 +36,16 @@ int playAndClose(char *program, const QString &moment)
     const int steps = stepsFor(moment);
     if (steps < 0)
         return 2;
+    // Without the module the bell rings at once; with it, through the test's own server.
+    ui::Beeper::setModuleFile(withModule ? QStringLiteral(STRAWLOT_SOUND_MODULE)
+                                         : QStringLiteral("/nonexistent/libstrawlot-sound.so"));
     RealWindow w;
     const std::vector<Step> game = wholeGame();
     for (int i = 0; i < steps; ++i)
         game[static_cast<size_t>(i)].make(w);
     const std::vector<invariants::Phase> phases = invariants::phasesOf(viewOf(*w.w));
     std::printf("closing at: %s, sound %s\n", phases.size() == 1 ? invariants::phaseName(phases.front()) : "?",
-                w->beeper().output() == Beeper::Output::Audio ? "through the server"
+                w->beeper().output() == ui::Beeper::Output::Audio ? "through the server"
                 : w->beeper().isPlaying()                     ? "on the bell"
                                                               : "silent");
     std::fflush(stdout);
@@ -77,11 +80,12 @@ private slots:
         if (withServer) {
             QString why;
             if (!server.start(&why))
-                QSKIP(qPrintable(QStringLiteral("no private pulseaudio: ") + why));
+                STRAWLOT_SKIP_WITHOUT_SERVER(QStringLiteral("no private pulseaudio: ") + why);
             env.insert(QStringLiteral("PULSE_SERVER"), server.address());
         }
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--play-until"), moment});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--play-until"), moment, withServer ? QStringLiteral("module") : QString()});
         QVERIFY(child.waitForStarted(10000));
         // Generous: under the sanitizers start-up and exit take many times longer.
         const bool finished = child.waitForFinished(120000);
@@ -102,8 +106,8 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--play-until") == 0)
-        return playAndClose(argv[0], QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--play-until") == 0)
+        return playAndClose(argv[0], QString::fromLocal8Bit(argv[2]), std::strcmp(argv[3], "module") == 0);
     QApplication app(argc, argv);
     CloseTest test;
     return QTest::qExec(&test, argc, argv);

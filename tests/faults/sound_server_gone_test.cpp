@@ -1,52 +1,95 @@
-// The sound server going away between two results: the game goes on, sound or not, and its screen stays the same.
+// The sound server going away, at any moment, or coming back: the game goes on, its screen stays the same, and a server that is back is heard.
 #include "PulseServer.h"
+#include "Recorder.h"
 #include "ScriptedGame.h"
 
 #include <QApplication>
 
 using namespace strawlot;
 using namespace strawlot::test;
+using ui::Beeper;
+
+namespace {
+
+const QString Sink = QStringLiteral("strawlot_faults");
+
+enum class Moment { BeforeTheFirstBeep, WhileARunSounds, BetweenRuns, AndComesBack };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Moment)
 
 class SoundServerGoneTest : public QObject {
     Q_OBJECT
 private slots:
-    // Each row runs in a process of its own: Qt connects to the sound server once per process.
+    void initTestCase() { Beeper::setModuleFile(QStringLiteral(STRAWLOT_SOUND_MODULE)); }
+
+    // Each row runs in a process of its own, so that every one starts with the module unloaded.
     void theGameGoesOnAsIfSoundWereOff_data()
     {
-        QTest::addColumn<bool>("crash");
-        QTest::addRow("crashes while a run sounds") << true;
-        QTest::addRow("stops between runs") << false;
+        QTest::addColumn<Moment>("moment");
+        QTest::addRow("dies before the first beep") << Moment::BeforeTheFirstBeep;
+        QTest::addRow("crashes while a run sounds") << Moment::WhileARunSounds;
+        QTest::addRow("stops between runs") << Moment::BetweenRuns;
+        QTest::addRow("crashes and comes back") << Moment::AndComesBack;
     }
     void theGameGoesOnAsIfSoundWereOff()
     {
-        QFETCH(bool, crash);
-        PulseServer server(QStringLiteral("sink_name=strawlot_faults"));
+        QFETCH(Moment, moment);
+        PulseServer server(QStringLiteral("sink_name=%1").arg(Sink));
         QString why;
         if (!server.start(&why))
-            QSKIP(qPrintable(QStringLiteral("no private pulseaudio: ") + why));
-        // Read when Qt first connects, which nothing in this process has done yet.
+            STRAWLOT_SKIP_WITHOUT_SERVER(QStringLiteral("no private pulseaudio: ") + why);
+        // Read when the sound module connects, which nothing in this process has done yet.
         qputenv("PULSE_SERVER", server.address().toLocal8Bit());
 
         RealWindow loud, quiet;
         quiet->action(Control::mnusound)->trigger();
         invariants::Checker rules;
         int draws = 0;
+        bool heardAgain = false;
+        std::unique_ptr<Recorder> recorder;
         for (const Step &step : wholeGame()) {
             step.make(loud);
             step.make(quiet);
-            if (step.what.startsWith(QStringLiteral("draw")) && ++draws == 1) {
+            const bool drew = step.what.startsWith(QStringLiteral("draw"));
+            draws += drew;
+            if (step.what == QStringLiteral("start") && moment == Moment::BeforeTheFirstBeep) {
+                // Connected, then gone before anything was played.
+                QTRY_VERIFY_WITH_TIMEOUT(loud->beeper().moduleLoaded(), 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(server.clientsOf(QCoreApplication::applicationPid()) > 0, 10000);
+                server.kill();
+            }
+            if (drew && draws == 1 && moment != Moment::BeforeTheFirstBeep) {
                 // The first result really sounds, through the server.
                 QCOMPARE(loud->beeper().output(), Beeper::Output::Audio);
                 QTRY_COMPARE_WITH_TIMEOUT(server.countOf(QStringLiteral("sink-inputs")), 1, 10000);
             }
             if (step.what == QStringLiteral("acknowledge") && draws == 1) {
-                if (crash) {
-                    QVERIFY(loud->beeper().isPlaying());
-                    server.kill();
-                } else {
+                if (moment == Moment::BetweenRuns) {
                     QTRY_VERIFY_WITH_TIMEOUT(!loud->beeper().isPlaying(), 15000);
                     server.stop();
+                } else if (moment != Moment::BeforeTheFirstBeep) {
+                    QVERIFY(loud->beeper().isPlaying());
+                    server.kill();
                 }
+            }
+            if (moment == Moment::AndComesBack && step.what == QStringLiteral("acknowledge") && draws == 3) {
+                // Two results went to no server; the third after it is back must be heard whole.
+                QTRY_VERIFY_WITH_TIMEOUT(!loud->beeper().isPlaying(), 15000);
+                QVERIFY2(server.start(&why), qPrintable(why));
+                recorder = std::make_unique<Recorder>(server, Sink);
+                QVERIFY2(recorder->start(), "parec did not start recording");
+            }
+            if (moment == Moment::AndComesBack && drew && draws == 4) {
+                const int beeps = loud->beeper().runLength();
+                QVERIFY(beeps > 0);
+                QTRY_VERIFY_WITH_TIMEOUT(!loud->beeper().isPlaying(), 15000);
+                QTest::qWait(300);
+                const QList<bursts::Burst> heard = bursts::find(recorder->finish(), Recorder::format());
+                QVERIFY2(heard.size() == beeps,
+                         qPrintable(QStringLiteral("%1 bursts for a run of %2").arg(heard.size()).arg(beeps)));
+                heardAgain = true;
             }
             QCoreApplication::processEvents();
             const QString difference = soundShows(loud, quiet, rules);
@@ -54,6 +97,7 @@ private slots:
         }
         QCOMPARE(draws, 50);
         QCOMPARE(rules.tally().titles, 1);
+        QCOMPARE(heardAgain, moment == Moment::AndComesBack);
         // Every run after the server went ends by itself rather than wait for it.
         QTRY_VERIFY_WITH_TIMEOUT(!loud->beeper().isPlaying(), 15000);
     }

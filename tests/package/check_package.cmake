@@ -19,17 +19,22 @@ if(NOT count EQUAL 1)
 endif()
 
 execute_process(COMMAND dpkg-deb -f ${debs} Depends OUTPUT_VARIABLE depends RESULT_VARIABLE rc)
-foreach(need libqt6widgets6 libqt6multimedia6 libqt6gui6 qt6-qpa-plugins fonts-lato)
+# libpulse0 comes in through the sound module, which the game loads at run time.
+foreach(need libqt6widgets6 libpulse0 libqt6gui6 qt6-qpa-plugins fonts-lato)
     if(NOT depends MATCHES "(^|[ ,])${need}([ ,(]|$)")
         message(FATAL_ERROR "Depends lacks ${need}: ${depends}")
     endif()
 endforeach()
+if(depends MATCHES "libqt6multimedia")
+    message(FATAL_ERROR "Depends still names Qt Multimedia: ${depends}")
+endif()
 
 execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE contents)
 foreach(path ./usr/bin/strawlot
              ./usr/share/applications/io.github.strawlot.Strawlot.desktop
              ./usr/share/metainfo/io.github.strawlot.Strawlot.metainfo.xml
-             ./usr/share/icons/hicolor/128x128/apps/io.github.strawlot.Strawlot.png)
+             ./usr/share/icons/hicolor/128x128/apps/io.github.strawlot.Strawlot.png
+             ./usr/lib/strawlot/libstrawlot-sound.so)
     string(FIND "${contents}" "${path}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "package lacks ${path}:\n${contents}")

@@ -1,38 +1,43 @@
-// Tests of the Beeper with no sound server to talk to: it must ring the system bell instead, without blocking.
+// Tests of the Beeper with no sound to go through (no sound module, or no server): it rings the system bell instead, without blocking.
 #include "Beeper.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMediaDevices>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QtTest>
+
+using strawlot::ui::Beeper;
 
 class BellFallbackTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void init();
     void ringsTheBellOncePerBeepAsARun_data();
     void ringsTheBellOncePerBeepAsARun();
     void aNewRunReplacesTheOneRinging();
     void stopSilencesTheBell();
 };
 
-void BellFallbackTest::initTestCase()
+// Every case runs twice: with the sound module missing, and with the module loaded but no sound
+// server to answer it (CMake points PULSE_SERVER at a socket that does not exist).
+void BellFallbackTest::init()
 {
-    // CMake points PULSE_SERVER at a socket that does not exist; if some other
-    // output still shows up, this test would be checking the wrong path.
-    if (!QMediaDevices::defaultAudioOutput().isNull())
-        QFAIL("an audio output is reachable; run this test with PULSE_SERVER set to a dead socket");
+    const bool module = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("no server"));
+    Beeper::setModuleFile(module ? QStringLiteral(STRAWLOT_SOUND_MODULE) : QStringLiteral("/nonexistent/libstrawlot-sound.so"));
+    QVERIFY(QFileInfo::exists(QStringLiteral(STRAWLOT_SOUND_MODULE)));
 }
 
 void BellFallbackTest::ringsTheBellOncePerBeepAsARun_data()
 {
     QTest::addColumn<int>("beeps");
-    QTest::newRow("1") << 1;
-    QTest::newRow("4") << 4;
-    QTest::newRow("9") << 9;
+    for (const char *why : {"no module", "no server"}) {
+        QTest::addRow("%s, 1", why) << 1;
+        QTest::addRow("%s, 4", why) << 4;
+        QTest::addRow("%s, 9", why) << 9;
+    }
 }
 
 void BellFallbackTest::ringsTheBellOncePerBeepAsARun()
@@ -48,9 +53,10 @@ void BellFallbackTest::ringsTheBellOncePerBeepAsARun()
 
     beeper.play(beeps);
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString("play() took %1 ms").arg(clock.elapsed())));
-    QCOMPARE(beeper.output(), Beeper::Output::Bell);
     QCOMPARE(beeper.runLength(), beeps);
     QVERIFY(beeper.isPlaying());
+    // Without a module at once; with one, as soon as it finds no server.
+    QTRY_COMPARE_WITH_TIMEOUT(beeper.output(), Beeper::Output::Bell, 10000);
 
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
     QCOMPARE(bells.size(), beeps);

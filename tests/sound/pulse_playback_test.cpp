@@ -1,6 +1,7 @@
 // Tests that a Beeper's runs really reach a sound server: a private pulseaudio with a null sink, recorded from its monitor.
 #include "Beeper.h"
 #include "PulseServer.h"
+#include "Recorder.h"
 #include "bursts.h"
 
 #include <QElapsedTimer>
@@ -9,74 +10,20 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/prctl.h>
 
 using strawlot::test::PulseServer;
+using strawlot::test::Recorder;
+using strawlot::ui::Beeper;
 
 namespace {
 
 const QString SinkName = QStringLiteral("strawlot_test");
-constexpr int RecordRate = 48000;
+constexpr int RecordRate = strawlot::test::Recorder::Rate;
 
-QAudioFormat recordFormat()
+bursts::Format recordFormat()
 {
-    QAudioFormat format;
-    format.setSampleFormat(QAudioFormat::Float);
-    format.setChannelCount(1);
-    format.setSampleRate(RecordRate);
-    return format;
+    return strawlot::test::Recorder::format();
 }
-
-// parec on the null sink's monitor: what a listener at that output would hear.
-class Recorder
-{
-public:
-    explicit Recorder(const PulseServer &server)
-        : m_server(server)
-    {
-    }
-    ~Recorder() { finish(); }
-
-    bool start()
-    {
-        m_parec.setProcessEnvironment(m_server.clientEnvironment());
-        m_parec.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_parec.start(QStringLiteral("parec"),
-                      {QStringLiteral("--device=%1.monitor").arg(SinkName),
-                       QStringLiteral("--format=float32le"), QStringLiteral("--channels=1"),
-                       QStringLiteral("--rate=%1").arg(RecordRate),
-                       // Small fragments, so what was played is in our hands soon after.
-                       QStringLiteral("--latency-msec=10")});
-        if (!m_parec.waitForStarted(5000))
-            return false;
-        // Recording starts once the server lists the stream and silence flows.
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 10000 && m_parec.state() == QProcess::Running) {
-            if (m_parec.bytesAvailable() > 0 && m_server.countOf(QStringLiteral("source-outputs")) == 1)
-                return true;
-            QTest::qWait(20);
-        }
-        return false;
-    }
-
-    QByteArray finish()
-    {
-        if (m_parec.state() != QProcess::NotRunning) {
-            m_parec.terminate();
-            if (!m_parec.waitForFinished(5000)) {
-                m_parec.kill();
-                m_parec.waitForFinished(5000);
-            }
-        }
-        return m_parec.readAllStandardOutput();
-    }
-
-private:
-    const PulseServer &m_server;
-    QProcess m_parec;
-};
 
 QString describe(const QList<bursts::Burst> &found)
 {
@@ -95,7 +42,7 @@ class PulsePlaybackTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    // First: no Beeper in this process may have touched Qt Multimedia yet.
+    // First: no Beeper in this process may have loaded the sound module yet.
     void opensNoAudioBeforeTheFirstRun();
     void everyBeepOfARunReachesTheServer_data();
     void everyBeepOfARunReachesTheServer();
@@ -114,12 +61,13 @@ private:
 void PulsePlaybackTest::initTestCase()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty())
-        QSKIP("parec is not installed");
+        STRAWLOT_SKIP_WITHOUT_SERVER(QStringLiteral("parec is not installed"));
     QString why;
     if (!m_server.start(&why))
-        QSKIP(qPrintable(QStringLiteral("cannot run a private pulseaudio: ") + why));
-    // Qt Multimedia reads this when it first connects, which no Beeper has done yet.
+        STRAWLOT_SKIP_WITHOUT_SERVER(QStringLiteral("cannot run a private pulseaudio: ") + why);
+    // libpulse reads this when the sound module connects, which no Beeper has done yet.
     qputenv("PULSE_SERVER", m_server.address().toLocal8Bit());
+    Beeper::setModuleFile(QStringLiteral(STRAWLOT_SOUND_MODULE));
 }
 
 void PulsePlaybackTest::cleanupTestCase()
@@ -129,11 +77,7 @@ void PulsePlaybackTest::cleanupTestCase()
 
 int PulsePlaybackTest::ourClients() const
 {
-    bool ok = false;
-    const QString out = m_server.pactl({QStringLiteral("list"), QStringLiteral("clients")}, &ok);
-    if (!ok)
-        return -1;
-    return int(out.count(QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid())));
+    return m_server.clientsOf(QCoreApplication::applicationPid());
 }
 
 void PulsePlaybackTest::opensNoAudioBeforeTheFirstRun()
@@ -141,11 +85,13 @@ void PulsePlaybackTest::opensNoAudioBeforeTheFirstRun()
     Beeper beeper;
     QTest::qWait(200);
     QCOMPARE(ourClients(), 0);
+    QVERIFY(!beeper.moduleLoaded());
 
     QSignalSpy finished(&beeper, &Beeper::finished);
     beeper.play(1);
     QCOMPARE(beeper.output(), Beeper::Output::Audio);
     QTRY_VERIFY_WITH_TIMEOUT(ourClients() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(beeper.moduleLoaded(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
 }
 
@@ -160,7 +106,7 @@ void PulsePlaybackTest::everyBeepOfARunReachesTheServer_data()
 void PulsePlaybackTest::everyBeepOfARunReachesTheServer()
 {
     QFETCH(int, beeps);
-    Recorder recorder(m_server);
+    Recorder recorder(m_server, SinkName);
     QVERIFY2(recorder.start(), "parec did not start recording");
 
     Beeper beeper;
@@ -191,7 +137,7 @@ void PulsePlaybackTest::everyBeepOfARunReachesTheServer()
 
 void PulsePlaybackTest::aNewRunReplacesTheOnePlaying()
 {
-    Recorder recorder(m_server);
+    Recorder recorder(m_server, SinkName);
     QVERIFY2(recorder.start(), "parec did not start recording");
 
     Beeper beeper;
@@ -230,7 +176,7 @@ void PulsePlaybackTest::aNewRunReplacesTheOnePlaying()
 
 void PulsePlaybackTest::stopSilencesARun()
 {
-    Recorder recorder(m_server);
+    Recorder recorder(m_server, SinkName);
     QVERIFY2(recorder.start(), "parec did not start recording");
 
     Beeper beeper;
@@ -247,7 +193,7 @@ void PulsePlaybackTest::stopSilencesARun()
 
     const QByteArray recorded = recorder.finish();
     const QList<bursts::Burst> found = bursts::find(recorded, recordFormat());
-    const double recordedMs = recordFormat().durationForBytes(recorded.size()) / 1000.0;
+    const double recordedMs = bursts::durationMs(recorded, recordFormat());
     QVERIFY2(!found.isEmpty() && found.size() < 19, qPrintable(describe(found)));
     QVERIFY2(found.last().startMs + found.last().lengthMs < recordedMs - 500,
              qPrintable(QStringLiteral("recorded %1 ms; %2").arg(recordedMs).arg(describe(found))));

@@ -4,20 +4,16 @@
 
 #include <QtTest>
 
+using strawlot::ui::Beeper;
+using bursts::durationMs;
+using Format = Beeper::Format;
+Q_DECLARE_METATYPE(Format)
+
 namespace {
 
-QAudioFormat makeFormat(QAudioFormat::SampleFormat sampleFormat, int channels, int rate)
+Format makeFormat(Format::Sample sample, int channels, int rate)
 {
-    QAudioFormat format;
-    format.setSampleFormat(sampleFormat);
-    format.setChannelCount(channels);
-    format.setSampleRate(rate);
-    return format;
-}
-
-double durationMs(const QByteArray &data, const QAudioFormat &format)
-{
-    return format.durationForBytes(data.size()) / 1000.0;
+    return Format{sample, channels, rate};
 }
 
 // What the game asks for, one class of stick per run length.
@@ -41,16 +37,16 @@ private slots:
 void SamplesTest::holdsOneCompleteBurstPerBeep_data()
 {
     QTest::addColumn<int>("beeps");
-    QTest::addColumn<QAudioFormat>("format");
+    QTest::addColumn<Format>("format");
 
     const struct {
         const char *name;
-        QAudioFormat format;
+        Format format;
     } formats[] = {
-        {"int16 mono 48k", makeFormat(QAudioFormat::Int16, 1, 48000)},
-        {"float stereo 44.1k", makeFormat(QAudioFormat::Float, 2, 44100)},
-        {"int32 mono 22.05k", makeFormat(QAudioFormat::Int32, 1, 22050)},
-        {"uint8 stereo 8k", makeFormat(QAudioFormat::UInt8, 2, 8000)},
+        {"int16 mono 48k", makeFormat(Format::Int16, 1, 48000)},
+        {"float stereo 44.1k", makeFormat(Format::Float, 2, 44100)},
+        {"int32 mono 22.05k", makeFormat(Format::Int32, 1, 22050)},
+        {"uint8 stereo 8k", makeFormat(Format::UInt8, 2, 8000)},
     };
     for (const auto &f : formats) {
         for (int beeps : {1, 4, 9, 14, 19})
@@ -61,19 +57,19 @@ void SamplesTest::holdsOneCompleteBurstPerBeep_data()
 void SamplesTest::holdsOneCompleteBurstPerBeep()
 {
     QFETCH(int, beeps);
-    QFETCH(QAudioFormat, format);
+    QFETCH(Format, format);
 
     const QByteArray data = Beeper::samples(beeps, format);
     QVERIFY(!data.isEmpty());
     QCOMPARE(data.size() % format.bytesPerFrame(), 0);
 
     const QList<float> left = bursts::channel(data, format, 0);
-    for (int c = 1; c < format.channelCount(); ++c)
+    for (int c = 1; c < format.channels; ++c)
         QVERIFY2(bursts::channel(data, format, c) == left, "every channel must carry the beep");
     QVERIFY(*std::max_element(left.cbegin(), left.cend()) <= 1.0f);
     QVERIFY(*std::min_element(left.cbegin(), left.cend()) >= -1.0f);
 
-    const QList<bursts::Burst> found = bursts::find(left, format.sampleRate());
+    const QList<bursts::Burst> found = bursts::find(left, format.rate);
     QCOMPARE(found.size(), beeps);
 
     // The run opens with silence, so an output that swallows the start of a
@@ -96,9 +92,9 @@ void SamplesTest::holdsOneCompleteBurstPerBeep()
 
 void SamplesTest::edgesAreRampedSoBurstsDoNotClick()
 {
-    const QAudioFormat format = makeFormat(QAudioFormat::Float, 1, 48000);
+    const Format format = makeFormat(Format::Float, 1, 48000);
     const QList<float> signal = bursts::channel(Beeper::samples(4, format), format);
-    const qsizetype oneMs = format.sampleRate() / 1000;
+    const qsizetype oneMs = format.rate / 1000;
 
     // Split at exact silence: the gaps between beeps are written as zeros.
     int checked = 0;
@@ -132,7 +128,7 @@ void SamplesTest::edgesAreRampedSoBurstsDoNotClick()
 
 void SamplesTest::runsOfTheFourClassesAreClearlyDifferentInLength()
 {
-    const QAudioFormat format = makeFormat(QAudioFormat::Int16, 1, 48000);
+    const Format format = makeFormat(Format::Int16, 1, 48000);
     double previousMs = -1;
     for (int beeps : StickClasses) {
         const QByteArray data = Beeper::samples(beeps, format);
@@ -152,20 +148,20 @@ void SamplesTest::runsOfTheFourClassesAreClearlyDifferentInLength()
 void SamplesTest::givesNothingForNoBeepsOrAnUnwritableFormat_data()
 {
     QTest::addColumn<int>("beeps");
-    QTest::addColumn<QAudioFormat>("format");
+    QTest::addColumn<Format>("format");
 
-    const QAudioFormat good = makeFormat(QAudioFormat::Int16, 1, 48000);
+    const Format good = makeFormat(Format::Int16, 1, 48000);
     QTest::newRow("no beeps") << 0 << good;
     QTest::newRow("negative beeps") << -3 << good;
-    QTest::newRow("unknown sample format") << 4 << makeFormat(QAudioFormat::Unknown, 1, 48000);
-    QTest::newRow("no sample rate") << 4 << makeFormat(QAudioFormat::Int16, 1, 0);
-    QTest::newRow("no channels") << 4 << makeFormat(QAudioFormat::Int16, 0, 48000);
+    QTest::newRow("unknown sample format") << 4 << makeFormat(Format::Unknown, 1, 48000);
+    QTest::newRow("no sample rate") << 4 << makeFormat(Format::Int16, 1, 0);
+    QTest::newRow("no channels") << 4 << makeFormat(Format::Int16, 0, 48000);
 }
 
 void SamplesTest::givesNothingForNoBeepsOrAnUnwritableFormat()
 {
     QFETCH(int, beeps);
-    QFETCH(QAudioFormat, format);
+    QFETCH(Format, format);
     QVERIFY(Beeper::samples(beeps, format).isEmpty());
 }
 

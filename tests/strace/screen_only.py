@@ -8,9 +8,10 @@ bonus round), close-result (the window closed while a result shows).
 The game runs as in a desktop session of its own: HOME and XDG_RUNTIME_DIR are fresh temporary
 directories, a private session bus listens at $XDG_RUNTIME_DIR/bus and a private pulseaudio at
 $XDG_RUNTIME_DIR/pulse/native. From the trace the test finds every file the game or its libraries
-created, wrote, renamed or removed, every socket they connected to and every program they ran;
-anything outside $XDG_RUNTIME_DIR and ~/.cache, any socket but the display, the bus and the sound
-server, and any program at all fails it. It must end with status 0.
+created, wrote, renamed or removed, every file they read, every socket they connected to and every
+program they ran; a change outside $XDG_RUNTIME_DIR and ~/.cache, a read outside the system's
+folders and the session's but of the game's sound module (which it must load), any socket but the
+display, the bus and the sound server, and any program at all fails it. It must end with status 0.
 """
 
 import glob
@@ -112,8 +113,9 @@ def resolve(dirfd, path, cwd):
 
 
 def read_trace(prefix, cwd):
-    """(changes, connects, programs): successful file changes, socket connections and execs."""
-    changes, connects, programs = [], [], []
+    """(changes, reads, connects, programs): successful file changes, files opened only to read,
+    socket connections and execs."""
+    changes, reads, connects, programs = [], [], [], []
     for name in sorted(glob.glob(prefix + ".*")):
         with open(name, errors="replace") as f:
             for line in f:
@@ -125,11 +127,11 @@ def read_trace(prefix, cwd):
                     continue
                 if call in ("open", "creat"):
                     flags = args[1] if call == "open" and len(args) > 1 else "O_CREAT"
-                    if any(f in flags for f in WRITE_FLAGS):
-                        changes.append((call, resolve(None, unquote(args[0]), cwd)))
+                    path = resolve(None, unquote(args[0]), cwd)
+                    (changes if any(f in flags for f in WRITE_FLAGS) else reads).append((call, path))
                 elif call in ("openat", "openat2"):
-                    if any(f in args[2] for f in WRITE_FLAGS):
-                        changes.append((call, resolve(args[0], unquote(args[1]), cwd)))
+                    path = resolve(args[0], unquote(args[1]), cwd)
+                    (changes if any(f in args[2] for f in WRITE_FLAGS) else reads).append((call, path))
                 elif call in ("mkdir", "rmdir", "unlink", "truncate", "mknod"):
                     changes.append((call, resolve(None, unquote(args[0]), cwd)))
                 elif call in ("mkdirat", "unlinkat", "mknodat"):
@@ -148,7 +150,7 @@ def read_trace(prefix, cwd):
                     connects.append("a socket of family " + args[0])
                 elif call == "execve":
                     programs.append(unquote(args[0]))
-    return changes, connects, programs
+    return changes, reads, connects, programs
 
 
 def fail(why):
@@ -215,7 +217,7 @@ def main():
             if status != 0:
                 fail("the game ended with status %d" % status)
 
-            changes, connects, programs = read_trace(trace, cwd)
+            changes, reads, connects, programs = read_trace(trace, cwd)
             cache = os.path.join(home, ".cache")
             allowed_sockets = {'"%s"' % bus, '"%s"' % sound, '"/tmp/.X11-unix/X%s"' % display,
                                '@"/tmp/.X11-unix/X%s"' % display}
@@ -226,6 +228,13 @@ def main():
                        and not (p.startswith("/dev/") and not p.startswith("/dev/shm/"))]
             sockets = sorted({c for c in connects if not any("sun_path=" + s in c for s in allowed_sockets)})
             others = sorted({p for p in programs if p != binary})
+            # Of the game's own files it reads one, its sound module, beside the executable; what
+            # Qt, X, fontconfig and libpulse read comes from the system and the user's session.
+            module = os.path.normpath(os.path.join(os.path.dirname(binary), "..", "lib", "strawlot",
+                                                   "libstrawlot-sound.so"))
+            system = ("/usr/", "/etc/", "/lib/", "/lib64/", "/proc/", "/sys/", "/dev/", "/var/cache/fontconfig/",
+                      runtime + "/", cache + "/", os.path.join(home, ".config") + "/")
+            read_elsewhere = sorted({p for _, p in reads if p != runtime and not p.startswith(system)} - {module})
 
             print("scenario %s: ended with status 0" % scenario)
             print("files the game and its libraries changed in $XDG_RUNTIME_DIR and ~/.cache:")
@@ -235,11 +244,14 @@ def main():
             for c in sorted(set(connects)):
                 print("  " + c.replace(runtime, "$XDG_RUNTIME_DIR"))
             problems = ["%s %s" % cp for cp in sorted(set(outside))] + \
-                       ["connected to " + s for s in sockets] + ["ran " + p for p in others]
+                       ["connected to " + s for s in sockets] + ["ran " + p for p in others] + \
+                       ["read " + p for p in read_elsewhere]
             if problems:
                 fail("the game reached beyond the screen:\n  " + "\n  ".join(problems))
             if not any(sound in c for c in connects):
                 fail("the game never connected to the sound server, so the trace proves less than it should")
+            if module not in {p for _, p in reads}:
+                fail("the game never loaded its sound module " + module)
             print("PASS")
             passed = True
     finally:

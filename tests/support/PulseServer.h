@@ -10,6 +10,15 @@
 #include <csignal>
 #include <sys/prctl.h>
 
+// A test that cannot have its sound server: skipped here (ctest shows it so through its
+// SKIP_REGULAR_EXPRESSION), failed where CI is set, so that no CI run passes without it.
+#define STRAWLOT_SKIP_WITHOUT_SERVER(why)                                   \
+    do {                                                                    \
+        if (qEnvironmentVariableIsSet("CI"))                                \
+            QFAIL(qPrintable(QStringLiteral("no sound server: ") + (why))); \
+        QSKIP(qPrintable(QStringLiteral("no sound server: ") + (why)));     \
+    } while (false)
+
 namespace strawlot::test {
 
 // The test neither needs nor disturbs a desktop session: the daemon's runtime, state and cookie
@@ -115,6 +124,14 @@ public:
         bool ok = false;
         const QString out = pactl({QStringLiteral("list"), QStringLiteral("short"), what}, &ok);
         return ok ? int(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) : -1;
+    }
+
+    // Clients of this process connected to the server; -1 if pactl failed.
+    int clientsOf(qint64 pid) const
+    {
+        bool ok = false;
+        const QString out = pactl({QStringLiteral("list"), QStringLiteral("clients")}, &ok);
+        return ok ? int(out.count(QStringLiteral("application.process.id = \"%1\"").arg(pid))) : -1;
     }
 
     QProcessEnvironment clientEnvironment() const

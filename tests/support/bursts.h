@@ -1,7 +1,8 @@
 // Test helper that finds the beeps in raw audio by its energy envelope, the way a listener would.
 #pragma once
 
-#include <QAudioFormat>
+#include "Beeper.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -19,34 +20,36 @@ struct Burst
 };
 
 // One channel of `data`, as values in [-1, 1].
-inline QList<float> channel(const QByteArray &data, const QAudioFormat &format, int which = 0)
+using Format = strawlot::ui::Beeper::Format;
+
+inline QList<float> channel(const QByteArray &data, const Format &format, int which = 0)
 {
     QList<float> out;
     const int frameBytes = format.bytesPerFrame();
-    const int sampleBytes = format.bytesPerSample();
+    const int sampleBytes = format.channels > 0 ? frameBytes / format.channels : 0;
     if (frameBytes <= 0)
         return out;
     const qsizetype frames = data.size() / frameBytes;
     out.reserve(frames);
     for (qsizetype i = 0; i < frames; ++i) {
         const char *p = data.constData() + i * frameBytes + which * sampleBytes;
-        switch (format.sampleFormat()) {
-        case QAudioFormat::UInt8:
+        switch (format.sample) {
+        case Format::UInt8:
             out.append((quint8(*p) - 128) / 128.0f);
             break;
-        case QAudioFormat::Int16: {
+        case Format::Int16: {
             qint16 v;
             std::memcpy(&v, p, sizeof v);
             out.append(v / 32768.0f);
             break;
         }
-        case QAudioFormat::Int32: {
+        case Format::Int32: {
             qint32 v;
             std::memcpy(&v, p, sizeof v);
             out.append(float(v / 2147483648.0));
             break;
         }
-        case QAudioFormat::Float: {
+        case Format::Float: {
             float v;
             std::memcpy(&v, p, sizeof v);
             out.append(v);
@@ -102,9 +105,15 @@ inline QList<Burst> find(const QList<float> &signal, int sampleRate)
     return found;
 }
 
-inline QList<Burst> find(const QByteArray &data, const QAudioFormat &format)
+inline QList<Burst> find(const QByteArray &data, const Format &format)
 {
-    return find(channel(data, format), format.sampleRate());
+    return find(channel(data, format), format.rate);
+}
+
+// How long `data` lasts, in milliseconds.
+inline double durationMs(const QByteArray &data, const Format &format)
+{
+    return format.bytesPerFrame() > 0 ? 1000.0 * (data.size() / format.bytesPerFrame()) / format.rate : 0;
 }
 
 inline double medianLength(QList<Burst> list)
