@@ -1,7 +1,9 @@
 // The game window: builds the controls from the layout table and hands every event to the rules.
 #include "Frmstrawlot.h"
 
+#include "Accessible.h"
 #include "Fonts.h"
+#include "Keyboard.h"
 #include "Layout.h"
 #include "Widgets.h"
 
@@ -21,6 +23,8 @@ QColor toQColor(Colour c) { return QColor(toRgb(c)); }
 
 Frmstrawlot::Frmstrawlot(QWidget *parent) : QMainWindow(parent)
 {
+    // First, for a screen reader may ask about a control as soon as it is made.
+    exposeToAssistiveTechnology(this, [this](Control c, int i) { return at(c, i); });
     setWindowTitle(QStringLiteral("STRAWLOT"));
     board = new Surface(this);
     board->setFixedSize(clientWidth, clientHeight);
@@ -31,9 +35,17 @@ Frmstrawlot::Frmstrawlot(QWidget *parent) : QMainWindow(parent)
     tmr1.setInterval(16);
     connect(&tmr1, &QTimer::timeout, this, [this] { rules.Tmr1_Timer(); });
     setFixedSize(sizeHint());
+    // Keyboard play starts with the first game, after the first frame; from then on the focus
+    // follows every handler, "Start" included.
+    connect(mnustart, &QAction::triggered, this, [this] {
+        if (!keys)
+            keys = new Keyboard(this, [this](Control c, int i) { return at(c, i); },
+                                [this](int group) { return rules.state().drawsLeft[static_cast<size_t>(group)]; });
+        keys->afterStart();
+    });
 }
 
-Frmstrawlot::~Frmstrawlot() = default;
+Frmstrawlot::~Frmstrawlot() { withdrawFromAssistiveTechnology(this); }
 
 void Frmstrawlot::load() { rules.Form_Load(); }
 
@@ -131,6 +143,7 @@ void Frmstrawlot::buildMenu()
     mnuend = mnufile->addAction(QStringLiteral("Quit"), this, [this] { rules.mnuend_Click(); });
     for (QAction *a : {mnustart, mnusound, mnuend})
         a->setShortcutContext(Qt::WindowShortcut);
+    giveMenuKeys(menuBar(), mnufile);
 }
 
 QAction *Frmstrawlot::action(Control c) const { return c == Control::mnusound ? mnusound : nullptr; }

@@ -18,6 +18,8 @@ class QAction;
 
 namespace strawlot::ui {
 
+class Keyboard;
+
 class Frmstrawlot : public QMainWindow, public Window {
     Q_OBJECT
 public:
@@ -39,6 +41,8 @@ public:
     Game &gameForTest() { return rules; }
     bool timerActive() const { return tmr1.isActive(); }
     Beeper &beeper() { return sound; }
+    // Keyboard play, from the first "Start" on; nullptr before it.
+    Keyboard *keyboard() const { return keys; }
 
     // Window
     void setVisible(Control c, int index, bool visible) override;
@@ -80,6 +84,7 @@ private:
     QAction *mnusound = nullptr;
     QAction *mnuend = nullptr;
     std::array<std::vector<QWidget *>, controlKinds> widgets;
+    Keyboard *keys = nullptr;
 };
 
 } // namespace strawlot::ui
