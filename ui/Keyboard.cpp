@@ -131,7 +131,7 @@ Keyboard::Keyboard(QWidget *window, ControlLookup control, DrawsLeft drawsLeft)
     window->installEventFilter(this);
 }
 
-Keyboard::~Keyboard() { setMarking(false); }
+Keyboard::~Keyboard() = default;
 
 QWidget *Keyboard::marker() const { return frame && frame->isVisible() ? frame : nullptr; }
 
@@ -205,10 +205,11 @@ void Keyboard::afterPress(const Target &pressed)
     const bool stillThere = std::any_of(order.begin(), order.end(),
                                         [&](const Target &t) { return t.widget == pressed.widget; });
     if (stillThere) {
-        // A stick of a spent group refuses the click and nothing changes; neither does the focus.
-        if (!focused())
-            focus(pressed.widget);
-        placeMarker();
+        // A stick of a spent group refuses the click and nothing changes; neither does the focus,
+        // which the refusal took away for a moment by disabling the board.
+        const bool keep = given && std::any_of(order.begin(), order.end(),
+                                               [this](const Target &t) { return t.widget == given; });
+        focus(keep ? given.data() : pressed.widget);
         return;
     }
     if (pressed.id == Control::Pictikku)
@@ -221,6 +222,7 @@ void Keyboard::afterPress(const Target &pressed)
 
 void Keyboard::focus(QWidget *widget)
 {
+    given = widget;
     if (widget)
         widget->setFocus(Qt::OtherFocusReason);
     else if (focused())
@@ -231,31 +233,45 @@ void Keyboard::focus(QWidget *widget)
 bool Keyboard::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        // Keys for the menu, say, pass by: only those sent to the window and its controls count.
-        if (watched == window || std::any_of(targets.begin(), targets.end(),
-                                             [watched](const Target &t) { return t.widget == watched; }))
-            return key(static_cast<QKeyEvent *>(event));
-        break;
+    case QEvent::KeyPress: {
+        // A key goes to the control it is sent to, or from the window to the focused control;
+        // keys for the menu, say, pass by.
+        const Target *to = focused();
+        if (watched != window) {
+            const auto t = std::find_if(targets.begin(), targets.end(),
+                                        [watched](const Target &t) { return t.widget == watched; });
+            if (t == targets.end())
+                return false;
+            to = &*t;
+        }
+        return key(static_cast<QKeyEvent *>(event), to);
+    }
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: setMarking(false); break;
+    case QEvent::MouseButtonDblClick:
+        // A click in this window or in its menu; another window of the program is not this game.
+        if (watched->isWidgetType()) {
+            const QWidget *clicked = static_cast<QWidget *>(watched)->window();
+            if (clicked == window || clicked->windowType() == Qt::Popup)
+                setMarking(false);
+        }
+        break;
     default: break;
     }
     return false;
 }
 
-bool Keyboard::key(QKeyEvent *event)
+bool Keyboard::key(QKeyEvent *event, const Target *current)
 {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    const Target *current = focused();
     switch (event->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!current)
             return false;
-        // Holding the key down must not play on by itself.
+        // Holding the key down must not play on by itself; a hidden or disabled control takes
+        // the key and, as under the mouse, does nothing.
         if (!event->isAutoRepeat()) {
             setMarking(true);
             press(current->widget);

@@ -6,6 +6,7 @@
 #include "Layout.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -53,7 +54,7 @@ private:
     QWidget *firstDrawable(const std::vector<Target> &order) const;
     QWidget *nearestDrawable(const std::vector<Target> &order, int stick) const;
     void afterPress(const Target &pressed);
-    bool key(QKeyEvent *event);
+    bool key(QKeyEvent *event, const Target *current);
     void focus(QWidget *widget);
     void setMarking(bool on);
     void placeMarker();
@@ -63,8 +64,9 @@ private:
     DrawsLeft drawsLeft;
     std::vector<Target> targets; // every control a click can ever reach
     int lastDrawn = -1;          // the board stick of the last draw
+    QPointer<QWidget> given;     // where this last put the focus
     bool marking = false;
-    FocusMarker *frame = nullptr;
+    QPointer<FocusMarker> frame; // the surface owns it and may go first
 };
 
 // Presses a control as a click does, through the same signal; a hidden or disabled control, like

@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import warnings
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from strawlot_e2e import (BONUS_HEAD_Y, CONTINUE_BUTTON, GREY, GROUPS, HEAD_Y, KIND_ROWS, POINT_ROWS,  # noqa: E402
@@ -144,7 +145,9 @@ class Bus:
         states = acc.get_state_set()
         actions = []
         if "Action" in acc.get_interfaces():
-            actions = [self.Atspi.Action.get_name(acc, i) for i in range(self.Atspi.Action.get_n_actions(acc))]
+            with warnings.catch_warnings():  # deprecated for a successor that not every version has
+                warnings.simplefilter("ignore", DeprecationWarning)
+                actions = [acc.get_action_name(i) for i in range(acc.get_n_actions())]
         return {"role": acc.get_role_name(), "name": acc.get_name(), "description": acc.get_description(),
                 "focused": states.contains(self.Atspi.StateType.FOCUSED),
                 "focusable": states.contains(self.Atspi.StateType.FOCUSABLE),
