@@ -98,12 +98,6 @@ const Figure *figureOf(Control c)
     return nullptr;
 }
 
-bool isDrawnStick(Control c)
-{
-    return c == Control::Picvedettyxl || c == Control::Picvedettypitka || c == Control::Picvedettykeski
-           || c == Control::Picvedettylyhyt;
-}
-
 // The prizes the prize lists mark in red: what the bonus picks so far have drawn.
 QStringList prizesDrawn(const ControlLookup &control)
 {

@@ -11,6 +11,13 @@ class QWidget;
 
 namespace strawlot::ui {
 
+// The four pictures of a drawn stick, one per class; one at a time shows, after a draw.
+constexpr bool isDrawnStick(Control c)
+{
+    return c == Control::Picvedettyxl || c == Control::Picvedettypitka || c == Control::Picvedettykeski
+           || c == Control::Picvedettylyhyt;
+}
+
 // Finds a control of the window by name and array index; nullptr for none.
 using ControlLookup = std::function<QWidget *(Control, int)>;
 

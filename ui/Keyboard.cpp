@@ -46,12 +46,6 @@ private:
 
 namespace {
 
-bool isDrawnStick(Control c)
-{
-    return c == Control::Picvedettyxl || c == Control::Picvedettypitka || c == Control::Picvedettykeski
-           || c == Control::Picvedettylyhyt;
-}
-
 // What the marker goes around: the control and, for a stick, the head drawn beside it on the
 // surface, above an upright stick and left of a lying one (BoardGeometry).
 QRect markedArea(const QWidget *w, Kind kind)
@@ -181,9 +175,7 @@ QWidget *Keyboard::nearestDrawable(const std::vector<Target> &order, int stick) 
         if (it->id != Control::Pictikku || !drawable(*it))
             continue;
         const long distance = std::labs(static_cast<long>(it - from));
-        if (!best || distance <= bestDistance) {
-            if (best && distance == bestDistance && it < from)
-                continue;
+        if (!best || distance < bestDistance || (distance == bestDistance && it > from)) {
             best = it->widget;
             bestDistance = distance;
         }

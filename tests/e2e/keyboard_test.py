@@ -148,13 +148,16 @@ class Bus:
             with warnings.catch_warnings():  # deprecated for a successor that not every version has
                 warnings.simplefilter("ignore", DeprecationWarning)
                 actions = [acc.get_action_name(i) for i in range(acc.get_n_actions())]
-        return {"role": acc.get_role_name(), "name": acc.get_name(), "description": acc.get_description(),
+        # The role by its number, as an Atspi.Role name of this version: "push button" became
+        # "button" in at-spi2 2.5x, PUSH_BUTTON staying as another name of the same number.
+        return {"role": int(acc.get_role()), "name": acc.get_name(), "description": acc.get_description(),
                 "focused": states.contains(self.Atspi.StateType.FOCUSED),
                 "focusable": states.contains(self.Atspi.StateType.FOCUSABLE),
                 "showing": states.contains(self.Atspi.StateType.SHOWING), "actions": actions}
 
     def showing(self, role):
-        """Name of every showing object of the role in the game's window, in tree order."""
+        """Name of every showing object of the role (as Atspi.Role names it) in the game's window,
+        in tree order."""
         found = []
 
         def walk(acc):
@@ -163,7 +166,8 @@ class Bus:
                 if child is None:
                     continue
                 child.clear_cache()
-                if child.get_role_name() == role and child.get_state_set().contains(self.Atspi.StateType.SHOWING):
+                if child.get_role() == getattr(self.Atspi.Role, role) and \
+                        child.get_state_set().contains(self.Atspi.StateType.SHOWING):
                     found.append(child.get_name())
                 walk(child)
 
@@ -180,7 +184,7 @@ class Player:
     def __init__(self, game, bus):
         self.game, self.bus = game, bus
 
-    def press(self, key, name, role="push button", description=None, what=None):
+    def press(self, key, name, role="PUSH_BUTTON", description=None, what=None):
         """Presses a key and waits for the focus to land on an object of the role and name; returns
         what the bus reports of it."""
         what = what or f"the focus on {name!r} after {key}"
@@ -196,9 +200,9 @@ class Player:
                     break
             if time.monotonic() > deadline:
                 raise Fault(f"no {what} within {WAIT} s; the bus last reported {seen}")
-        if seen["role"] != role:
-            raise Fault(f"{name!r} has the role {seen['role']!r}, not {role!r}")
-        if role == "push button" and (not seen["focusable"] or "Press" not in seen["actions"]):
+        if seen["role"] != int(getattr(self.bus.Atspi.Role, role)):
+            raise Fault(f"{name!r} has the role number {seen['role']}, not that of {role}")
+        if role == "PUSH_BUTTON" and (not seen["focusable"] or "Press" not in seen["actions"]):
             raise Fault(f"{name!r} is not a focusable push button with a Press action: {seen}")
         if description is not None and seen["description"] != description:
             raise Fault(f"{name!r} is described as {seen['description']!r}, not {description!r}")
@@ -216,7 +220,7 @@ class Player:
 
     def label(self, starts):
         """The showing label whose name begins with `starts`, as the bus reports it."""
-        names = [n for n in self.bus.showing("label") if n.startswith(starts)]
+        names = [n for n in self.bus.showing("LABEL") if n.startswith(starts)]
         if len(names) != 1:
             raise Fault(f"{len(names)} showing labels begin with {starts!r}")
         return names[0]
@@ -311,10 +315,10 @@ def bonus_round(player, first, first_name, first_prize, verdict, total):
 
 
 def title_reads_as_one_picture(player):
-    images = player.bus.showing("image")
+    images = player.bus.showing("IMAGE")
     if images != ["STRAWLOT"]:
         raise Fault(f"the title screen's pictures read as {images}, not the one title STRAWLOT")
-    labels = player.bus.showing("label")
+    labels = player.bus.showing("LABEL")
     if not any(n.startswith("Strawlot ") for n in labels) or "Made with C++ and Qt" not in labels:
         raise Fault(f"the credits do not read on the title screen: {labels}")
 
@@ -394,16 +398,16 @@ def main():
         game.wait_for(lambda s: title_problems(s, expected_title), "title screen after the second game", WAIT)
 
         step("the menu by its keys: F10 and Alt+F open File, and each item reads by name")
-        player.press("F10", "Start", role="menu item")
-        player.press("Down", "Sounds on", role="menu item")
+        player.press("F10", "Start", role="MENU_ITEM")
+        player.press("Down", "Sounds on", role="MENU_ITEM")
         game.key("Escape")
-        player.press("alt+f", "Start", role="menu item")
-        player.press("Down", "Sounds on", role="menu item")
+        player.press("alt+f", "Start", role="MENU_ITEM")
+        player.press("Down", "Sounds on", role="MENU_ITEM")
         game.key("Return")
-        player.press("F10", "Start", role="menu item")
-        player.press("Down", "Sounds off", role="menu item")
+        player.press("F10", "Start", role="MENU_ITEM")
+        player.press("Down", "Sounds off", role="MENU_ITEM")
         game.key("Escape")
-        if "File" not in bus.showing("menu item"):
+        if "File" not in bus.showing("MENU_ITEM"):
             raise Fault("the menu bar's title does not read File")
         game.wait_for(lambda s: title_problems(s, expected_title), "title screen after the menu", WAIT)
     print("PASSED")
