@@ -110,7 +110,10 @@ QStringList prizesDrawn(const ControlLookup &control)
     return prizes;
 }
 
-QString draws(int left) { return left == 1 ? QStringLiteral("1 draw left") : QStringLiteral("%1 draws left").arg(left); }
+QString draws(int left)
+{
+    return left == 1 ? QStringLiteral("1 draw left") : QStringLiteral("%1 draws left").arg(left);
+}
 
 QString boardStickName(const ControlLookup &control, int i)
 {
@@ -119,7 +122,11 @@ QString boardStickName(const ControlLookup &control, int i)
     const auto legend = [&](int cell) {
         return shown(control, Control::Lbllong, cell).toLower() + u' ' + shown(control, Control::Lblplus, cell);
     };
-    return QStringLiteral("Group %1 of %2, stick %3 of %4: ").arg(g + 1).arg(groups).arg(i - groupFirst[g] + 1).arg(groupSize[g])
+    return QStringLiteral("Group %1 of %2, stick %3 of %4: ")
+               .arg(g + 1)
+               .arg(groups)
+               .arg(i - groupFirst[g] + 1)
+               .arg(groupSize[g])
            + legend(2 * g) + QStringLiteral(", ") + legend(2 * g + 1) + QStringLiteral(", ")
            + draws(shown(control, Control::Lblleft, g).trimmed().toInt());
 }

@@ -20,9 +20,9 @@ import warnings
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from strawlot_e2e import (BONUS_HEAD_Y, CONTINUE_BUTTON, GREY, GROUPS, HEAD_Y, KIND_ROWS, POINT_ROWS,  # noqa: E402
-                          STICK_LEFTS, STICK_TOP, WHITE, Fault, Screen, Strawlot, arguments, board_problems, bonus_rect,
-                          game_over_problems, red_rows, reported, step, stick_rect, sticks_problems, title_problems,
-                          title_screen, which_bar)
+                          STICK_LEFTS, STICK_TOP, WHITE, Fault, Screen, Strawlot, _die_with_parent, arguments,
+                          board_problems, bonus_rect, game_over_problems, red_rows, reported, step, stick_rect,
+                          sticks_problems, title_problems, title_screen, which_bar)
 
 SKIPPED = 77
 SCRIPT = (0.5, 0.1, 0.1,   # stick 0 wins and rolls 0: XL
@@ -80,23 +80,32 @@ class Bus:
                          if os.path.exists(p)), None)
         if not shutil.which("dbus-daemon") or not launcher:
             skip("dbus-daemon or at-spi2-core's bus launcher is not installed")
+        try:
+            import gi
+            gi.require_version("Atspi", "2.0")
+        except (ImportError, ValueError) as e:
+            skip(f"the accessibility bus's Python bindings are missing ({e}): install python3-pyatspi")
         self.tmp = tempfile.mkdtemp(prefix="strawlot-a11y-")
         address = "unix:path=" + os.path.join(self.tmp, "bus")
         # Set before the bindings load: they find the accessibility bus through the session bus.
         os.environ.update(DBUS_SESSION_BUS_ADDRESS=address, XDG_RUNTIME_DIR=self.tmp)
         self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                       preexec_fn=_die_with_parent)
+        try:
+            self._switch_on()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def _switch_on(self):
         deadline = time.monotonic() + WAIT
         while not os.path.exists(os.path.join(self.tmp, "bus")):
             if time.monotonic() > deadline:
                 raise Fault("the private session bus did not come up")
             time.sleep(0.02)
-        try:
-            import gi
-            gi.require_version("Atspi", "2.0")
-            from gi.repository import Atspi, Gio, GLib
-        except (ImportError, ValueError) as e:
-            skip(f"the accessibility bus's Python bindings are missing ({e}): install python3-pyatspi")
+        from gi.repository import Atspi, Gio, GLib
         self.Atspi, self.GLib = Atspi, GLib
         session = Gio.bus_get_sync(Gio.BusType.SESSION)
         for switch in ("IsEnabled", "ScreenReaderEnabled"):
@@ -108,7 +117,6 @@ class Bus:
         self.listener = Atspi.EventListener.new(self._heard)
         self.listener.register("object:state-changed:focused")
         self.pump(1.0)  # the registry passes the new listener on to every application
-        return self
 
     def __exit__(self, *exc):
         self.daemon.kill()
@@ -310,8 +318,9 @@ def bonus_round(player, first, first_name, first_prize, verdict, total):
         raise Fault(f"after the pick the prize lists mark {red_rows(s, range(16))}")
     player.press("space", verdict, description=f"16 000 pts, Normal bonus. Total bonus: {total}",
                  what=f"the verdict {verdict!r}")
-    return player.game.wait_for(lambda s: [] if red_rows(s, POINT_ROWS) == [6] and red_rows(s, KIND_ROWS) == [14]
-                                else [f"red prizes {red_rows(s, range(16))}"], "16 000 pts and Normal bonus in red", WAIT)
+    return player.game.wait_for(
+        lambda s: [] if red_rows(s, POINT_ROWS) == [6] and red_rows(s, KIND_ROWS) == [14]
+        else [f"red prizes {red_rows(s, range(16))}"], "16 000 pts and Normal bonus in red", WAIT)
 
 
 def title_reads_as_one_picture(player):

@@ -316,7 +316,8 @@ private slots:
         QCOMPARE(name(w, Control::Pictitle1), QStringLiteral("STRAWLOT"));
         QVERIFY(QAccessible::queryAccessibleInterface(w.control(Control::Pictitle2))->state().invisible);
         w->startAction()->trigger();
-        QCOMPARE(name(w, Control::Pictikku, 9), QStringLiteral("Group 3 of 5, stick 1 of 3: long +6, short -3, 10 draws left"));
+        QCOMPARE(name(w, Control::Pictikku, 9),
+                 QStringLiteral("Group 3 of 5, stick 1 of 3: long +6, short -3, 10 draws left"));
         QCOMPARE(name(w, Control::Pictikku, 15),
                  QStringLiteral("Group 5 of 5, stick 2 of 2: long DOUBLE, short -10, 10 draws left"));
         QAccessibleInterface *stick = QAccessible::queryAccessibleInterface(w.control(Control::Pictikku, 9));
@@ -330,7 +331,8 @@ private slots:
         QCOMPARE(name(w, Control::Lblpoints), QStringLiteral("Points from this round: 44"));
         QCOMPARE(name(w, Control::Lblleft, 3), QStringLiteral("Draws left in group 4: 9"));
         w.click(Control::Picvedettyxl);
-        QCOMPARE(name(w, Control::Pictikku, 13), QStringLiteral("Group 4 of 5, stick 2 of 2: long +4, short -4, 9 draws left"));
+        QCOMPARE(name(w, Control::Pictikku, 13),
+                 QStringLiteral("Group 4 of 5, stick 2 of 2: long +4, short -4, 9 draws left"));
 
         while (!w.control(Control::Picbtikku, 0)->isVisible())
             key(w, Qt::Key_Space);

@@ -220,8 +220,10 @@ private slots:
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(created.w.control(c, i));
             return a ? a->text(QAccessible::Name) : QString();
         };
-        QCOMPARE(spoken(Control::Pictikku, 3), QStringLiteral("Group 1 of 5, stick 4 of 5: long +10, short -1, 10 draws left"));
-        QCOMPARE(spoken(Control::Pictikku, 13), QStringLiteral("Group 4 of 5, stick 2 of 2: long +4, short -4, 10 draws left"));
+        QCOMPARE(spoken(Control::Pictikku, 3),
+                 QStringLiteral("Group 1 of 5, stick 4 of 5: long +10, short -1, 10 draws left"));
+        QCOMPARE(spoken(Control::Pictikku, 13),
+                 QStringLiteral("Group 4 of 5, stick 2 of 2: long +4, short -4, 10 draws left"));
         QCOMPARE(spoken(Control::Picbtikku, 0), QStringLiteral("Bonus stick 1 of 10"));
         QCOMPARE(spoken(Control::Picbtikku, 13), QStringLiteral("Bonus stick 4 of 4"));
         // A drawn stick is named by the result the message shows under it.
