@@ -4,6 +4,7 @@
 build_packages="cmake ninja-build g++ qt6-base-dev libpulse-dev libgl-dev qt6-qpa-plugins fonts-lato"
 # To run every test as well.
 test_packages="libgtest-dev xvfb xauth xdotool python3-xlib pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon desktop-file-utils appstream strace dpkg-dev file qt6-charts-dev"
+test_packages="$test_packages at-spi2-core python3-pyatspi" # the accessibility bus, for the keyboard game test
 
 # Installs with apt-get whatever of the given packages is missing; installs nothing when all are there.
 ensure_packages() {

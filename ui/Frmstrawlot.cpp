@@ -1,8 +1,10 @@
 // The game window's widgets: built from the control table, each event handed to the rules.
 #include "Frmstrawlot.h"
 
+#include "Accessible.h"
 #include "Fonts.h"
 #include "Game.h"
+#include "Keyboard.h"
 #include "Layout.h"
 #include "Widgets.h"
 
@@ -64,6 +66,8 @@ void colour(QWidget *w, const ControlRow &row)
 
 Frmstrawlot::Frmstrawlot(QWidget *parent) : QMainWindow(parent)
 {
+    // First, for a screen reader may ask about a control as soon as it is made.
+    exposeToAssistiveTechnology(this, [this](Control c, int i) { return control(c, i); });
     setWindowTitle(QStringLiteral("STRAWLOT"));
     board = new Surface(this);
     board->setFixedSize(clientWidth, clientHeight);
@@ -73,7 +77,7 @@ Frmstrawlot::Frmstrawlot(QWidget *parent) : QMainWindow(parent)
     setFixedSize(sizeHint());
 }
 
-Frmstrawlot::~Frmstrawlot() = default;
+Frmstrawlot::~Frmstrawlot() { withdrawFromAssistiveTechnology(this); }
 
 void Frmstrawlot::buildControls()
 {
@@ -104,6 +108,7 @@ void Frmstrawlot::buildMenu()
     mnuend = mnufile->addAction(QStringLiteral("Quit"));
     for (QAction *a : {mnustart, mnusound, mnuend})
         a->setShortcutContext(Qt::WindowShortcut);
+    giveMenuKeys(menuBar(), mnufile);
 }
 
 void Frmstrawlot::handEventsTo(Game &game)
@@ -130,6 +135,14 @@ void Frmstrawlot::handEventsTo(Game &game)
     connect(mnustart, &QAction::triggered, this, [this, &game] {
         sound.gameStarts();
         game.mnustart_Click();
+    });
+    // Keyboard play starts with the first game, after the first frame and after the rules have
+    // laid out the board; from then on the focus follows every handler, "Start" included.
+    connect(mnustart, &QAction::triggered, this, [this, &game] {
+        if (!keys)
+            keys = new Keyboard(this, [this](Control c, int i) { return control(c, i); },
+                                [&game](int group) { return game.state().drawsLeft[static_cast<size_t>(group)]; });
+        keys->afterStart();
     });
     connect(mnusound, &QAction::triggered, this, [&game] { game.mnusound_Click(); });
     connect(mnuend, &QAction::triggered, this, [&game] { game.mnuend_Click(); });

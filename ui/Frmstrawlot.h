@@ -18,6 +18,8 @@ class Game;
 
 namespace strawlot::ui {
 
+class Keyboard;
+
 // The form of the game's design: it holds every control from start-up to the end and hands each
 // event to its handler in the rules. What the rules do to it goes through GameWindow.
 class Frmstrawlot : public QMainWindow {
@@ -36,6 +38,8 @@ public:
     QAction *quitAction() const { return mnuend; }
     Surface *surface() const { return board; }
     Beeper &beeper() { return sound; }
+    // Keyboard play, from the first "Start" on; nullptr before it.
+    Keyboard *keyboard() const { return keys; }
 
     // The rules the events go to.
     const Game &game() const { return *rules; }
@@ -52,6 +56,7 @@ private:
     QAction *mnuend = nullptr;
     std::array<std::vector<QWidget *>, controlKinds> widgets;
     Game *rules = nullptr;
+    Keyboard *keys = nullptr;
 };
 
 } // namespace strawlot::ui

@@ -5,8 +5,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from strawlot_e2e import (Fault, Strawlot, acknowledge, after_verdict, arguments, draw, game_over_problems,  # noqa: E402
-                          play_round, reported, settle_bonus, start_board, step, title_problems, title_screen)
+from strawlot_e2e import (STICK_LEFTS, STICK_TOP, WHITE, Fault, Strawlot, acknowledge, after_verdict,  # noqa: E402
+                          arguments, draw, game_over_problems, play_round, reported, settle_bonus, start_board, step,
+                          title_problems, title_screen, which_bar)
 
 MAX_ROUNDS = 10
 
@@ -29,6 +30,12 @@ def main():
         for stick in (0, 6, 10, 3):
             acknowledge(game, draw(game, stick)[0])
         save(draw(game, 13)[1], "result.png")
+        # Space acknowledges the draw, and the focus frame shows around the stick drawn.
+        game.key("space")
+        frame = (STICK_LEFTS[13] - 4, STICK_TOP - 13, 17, 66)
+        save(game.wait_for(lambda s: [] if which_bar(s) is None and s.count(frame, WHITE) else ["no focus frame"],
+                           "the focus frame after Space"), "keyboard.png")
+        game.click(400, 430)  # nowhere: the frame goes, as at any click
         start_board(game)
         for _ in range(MAX_ROUNDS):
             play_round(game)

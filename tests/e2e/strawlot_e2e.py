@@ -418,10 +418,12 @@ def _die_with_parent():
 class Strawlot:
     """The game started under a private Xvfb; use as a context manager."""
 
-    def __init__(self, binary, artefacts=None, name="e2e", wrapper=(), environment=None):
-        """`wrapper` goes before the binary on the command line (a tracer, say); `environment`,
-        given the display's name, returns the whole environment of the game and of xdotool."""
+    def __init__(self, binary, artefacts=None, name="e2e", wrapper=(), environment=None, arguments=()):
+        """`wrapper` goes before the binary on the command line (a tracer, say), `arguments` after
+        it; `environment`, given the display's name, returns the whole environment of the game and
+        of xdotool."""
         self.binary = binary
+        self.arguments = [str(a) for a in arguments]
         self.artefacts = artefacts
         self.name = name
         self.wrapper = list(wrapper)
@@ -497,8 +499,8 @@ class Strawlot:
     def start_game(self):
         self.started = time.monotonic()
         log = open(os.path.join(self.tmp, "game.log"), "ab")
-        self.app = subprocess.Popen([*self.wrapper, self.binary], env=self.env(), stdin=subprocess.DEVNULL, stdout=log,
-                                    stderr=log, preexec_fn=_die_with_parent)
+        self.app = subprocess.Popen([*self.wrapper, self.binary, *self.arguments], env=self.env(),
+                                    stdin=subprocess.DEVNULL, stdout=log, stderr=log, preexec_fn=_die_with_parent)
         log.close()
         self.window = self._find_window(timeout=30)
         geo = self.window.get_geometry()

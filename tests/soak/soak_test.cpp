@@ -101,6 +101,8 @@ public:
             return clickTarget(targets, false);
         if (r < 820)
             return clickTarget(targets, true);
+        if (r < 860)
+            return keyboard();
         return anything();
     }
 
@@ -238,18 +240,27 @@ private:
                                  .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y())};
     }
 
-    // Keys the game gives no meaning to. Alt and the arrows stay out: they work the menu bar, and
-    // through it Quit.
+    // Keys the game gives no meaning to. Alt stays out: it works the menu bar, and through it Quit.
     Move strayKey()
     {
-        static const Qt::Key keys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab,
-                                       Qt::Key_A,     Qt::Key_F2,     Qt::Key_F4,     Qt::Key_Delete};
+        static const Qt::Key keys[] = {Qt::Key_Escape, Qt::Key_A, Qt::Key_F2, Qt::Key_F4, Qt::Key_Delete};
         const Qt::Key k = keys[moves() % std::size(keys)];
         if (!w->isActiveWindow() && !activate())
             ok = false;
         beforeStrayKey = viewOf(*w.w);
         QTest::keyClick(w->windowHandle(), k);
         return {Move::StrayKey, QStringLiteral("key ") + QKeySequence(k).toString()};
+    }
+
+    // Playing by keys: moving the focus among the controls, or pressing the focused one as a click.
+    Move keyboard()
+    {
+        static const Qt::Key keys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab,  Qt::Key_Backtab,
+                                       Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Home, Qt::Key_End};
+        const Qt::Key k = keys[moves() % std::size(keys)];
+        QWidget *to = w->focusWidget() ? w->focusWidget() : w.w.get();
+        QTest::keyClick(to, k, k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        return {Move::Click, QStringLiteral("key ") + QKeySequence(k).toString()};
     }
 
     // Shortcuts reach only the active window; a key pressed at an inactive one would test nothing.

@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(created.w.surface()->y(), created.w.menuBar()->height());
         const auto menus = created.w.menuBar()->actions();
         QCOMPARE(menus.size(), 1);
-        QCOMPARE(menus[0]->text(), QStringLiteral("File"));
+        QCOMPARE(menus[0]->text(), QStringLiteral("&File")); // Alt+F, drawn without the underline
         QStringList items, keys;
         for (QAction *a : menus[0]->menu()->actions()) {
             items << a->text();
@@ -220,15 +220,15 @@ private slots:
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(created.w.control(c, i));
             return a ? a->text(QAccessible::Name) : QString();
         };
-        QCOMPARE(spoken(Control::Pictikku, 3), QStringLiteral("Stick 3, group 0"));
-        QCOMPARE(spoken(Control::Pictikku, 13), QStringLiteral("Stick 13, group 3"));
-        QCOMPARE(spoken(Control::Picbtikku, 0), QStringLiteral("Bonus stick 1, choice 1"));
-        QCOMPARE(spoken(Control::Picbtikku, 13), QStringLiteral("Bonus stick 2, choice 4"));
-        QSet<QString> names;
+        QCOMPARE(spoken(Control::Pictikku, 3),
+                 QStringLiteral("Group 1 of 5, stick 4 of 5: long +10, short -1, 10 draws left"));
+        QCOMPARE(spoken(Control::Pictikku, 13),
+                 QStringLiteral("Group 4 of 5, stick 2 of 2: long +4, short -4, 10 draws left"));
+        QCOMPARE(spoken(Control::Picbtikku, 0), QStringLiteral("Bonus stick 1 of 10"));
+        QCOMPARE(spoken(Control::Picbtikku, 13), QStringLiteral("Bonus stick 4 of 4"));
+        // A drawn stick is named by the result the message shows under it.
         for (Control c : {Control::Picvedettylyhyt, Control::Picvedettykeski, Control::Picvedettypitka, Control::Picvedettyxl})
-            names << spoken(c, 0);
-        QCOMPARE(names.size(), 4);
-        QVERIFY(!names.contains(QString()));
+            QCOMPARE(spoken(c, 0), QStringLiteral("DRAW ANY MATCHSTICK YOU WANT!, press to continue"));
         QCOMPARE(spoken(Control::Cmdfinal, 0), QStringLiteral("CONTINUE!"));
     }
 

@@ -1,0 +1,36 @@
+// The game window as the game runs it, with its chance read from the command line: the values
+// given, one per draw from the generator after the first "Start", then 0.5 for ever.
+#include "Frmstrawlot.h"
+#include "Game.h"
+#include "GameWindow.h"
+
+#include <QApplication>
+
+#include <deque>
+
+int main(int argc, char **argv)
+{
+    std::deque<double> script;
+    for (int i = 1; i < argc; ++i)
+        script.push_back(std::stod(argv[i]));
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    strawlot::ui::Frmstrawlot form;
+    strawlot::ui::GameWindow window(form);
+    strawlot::Game rules(window);
+    // The title screen's stirring takes values for as long as it is on; the script begins with
+    // the first game.
+    window.setRandomSource([&] {
+        if (window.timerOn() || script.empty())
+            return 0.5;
+        const double r = script.front();
+        script.pop_front();
+        return r;
+    });
+    form.handEventsTo(rules);
+    window.handTicksTo(rules);
+    rules.Form_Load();
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,80 @@
+// Keyboard play: the controls a click reaches take the focus in reading order, keys move it and press.
+#pragma once
+
+#include "Accessible.h"
+#include "Control.h"
+#include "Layout.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QKeyEvent;
+class QMenu;
+class QMenuBar;
+
+namespace strawlot::ui {
+
+class FocusMarker;
+
+// Tab, Shift+Tab and the arrows move the focus among the controls a click could reach right now,
+// Home and End go to the first and the last, Space and Return press the focused control as a click
+// does. After every handler the focus moves to where the game goes on: the drawn stick after a
+// draw, the board after acknowledging it, the bonus sticks, the verdict, "CONTINUE!". A marker
+// shows the focus only to a player who has used those keys, until the next mouse click.
+class Keyboard : public QObject {
+public:
+    using DrawsLeft = std::function<int(int group)>;
+
+    Keyboard(QWidget *window, ControlLookup control, DrawsLeft drawsLeft);
+    ~Keyboard() override;
+
+    // Puts the focus on the first stick of a new game; run after "Start".
+    void afterStart();
+
+    // The focus marker, while it shows.
+    QWidget *marker() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Target {
+        Control id;
+        int index;
+        Kind kind;
+        QWidget *widget;
+    };
+
+    std::vector<Target> reachable() const;
+    bool drawable(const Target &t) const;
+    const Target *focused() const;
+    QWidget *firstDrawable(const std::vector<Target> &order) const;
+    QWidget *nearestDrawable(const std::vector<Target> &order, int stick) const;
+    void afterPress(const Target &pressed);
+    bool key(QKeyEvent *event, const Target *current);
+    void focus(QWidget *widget);
+    void setMarking(bool on);
+    void placeMarker();
+
+    QWidget *window;
+    ControlLookup control;
+    DrawsLeft drawsLeft;
+    std::vector<Target> targets; // every control a click can ever reach
+    int lastDrawn = -1;          // the board stick of the last draw
+    QPointer<QWidget> given;     // where this last put the focus
+    bool marking = false;
+    QPointer<FocusMarker> frame; // the surface owns it and may go first
+};
+
+// Presses a control as a click does, through the same signal; a hidden or disabled control, like
+// one under the mouse, takes no press.
+void press(QWidget *control);
+
+// Alt+F opens "File" through its mnemonic, drawn without an underline so the title reads as it
+// always did, and F10 opens the menu bar as on the usual Linux desktops.
+void giveMenuKeys(QMenuBar *bar, QMenu *file);
+
+} // namespace strawlot::ui
