@@ -90,8 +90,6 @@ void Frmstrawlot::buildControls()
             if (row.face != Face::Default || row.kind == Kind::Label || row.kind == Kind::Button)
                 w->setFont(fontFor(row.face));
             w->setGeometry(row.rects[static_cast<size_t>(i)]);
-            if (const QString name = pick(row.names, i); !name.isEmpty())
-                w->setAccessibleName(name);
             w->setVisible(row.visible);
             list.push_back(w);
         }

@@ -84,30 +84,6 @@ std::vector<QRect> bonusStickRects()
     return r;
 }
 
-// One name per index, written by `name` from the index.
-template <typename F>
-std::vector<QString> eachNamed(int count, F name)
-{
-    std::vector<QString> names;
-    for (int i = 0; i < count; ++i)
-        names.push_back(name(i));
-    return names;
-}
-
-std::vector<QString> stickNames()
-{
-    return eachNamed(stickCount, [](int i) { return QStringLiteral("Stick %1, group %2").arg(i).arg(groupOf(i)); });
-}
-
-// The sticks of each bonus pick are counted from 1, as the headings over them count the picks.
-std::vector<QString> bonusStickNames()
-{
-    return eachNamed(bonusStickCount, [](int i) {
-        const bool first = i < valueSticks;
-        return QStringLiteral("Bonus stick %1, choice %2").arg(first ? 1 : 2).arg(first ? i + 1 : i - valueSticks + 1);
-    });
-}
-
 std::vector<ControlRow> build()
 {
     using C = Control;
@@ -153,13 +129,13 @@ std::vector<ControlRow> build()
         {C::Pictitle2, I, one(152, 16, 537, 102), {}, Yellow, {}, Face::Default, {}, true, ":/images/title2.png"},
         {C::Pictitle3, I, one(208, 24, 420, 102), {}, Yellow, {}, Face::Default, {}, true, ":/images/title3.png"},
         {C::Picviiva, I, one(656, 48, 59, 19), {}, Yellow, {}, Face::Default, {}, true, ":/images/viiva.png"},
-        {C::Picvedettyxl, S, one(48, 112, 713, 9), {}, Yellow, {}, Face::Default, {}, false, {}, {"Drawn stick, extra long"}},
-        {C::Picvedettypitka, S, one(192, 112, 425, 9), {}, Yellow, {}, Face::Default, {}, false, {}, {"Drawn stick, long"}},
-        {C::Picvedettykeski, S, one(264, 112, 281, 9), {}, Yellow, {}, Face::Default, {}, false, {}, {"Drawn stick, middle"}},
-        {C::Picvedettylyhyt, S, one(336, 112, 137, 9), {}, Yellow, {}, Face::Default, {}, false, {}, {"Drawn stick, short"}},
+        {C::Picvedettyxl, S, one(48, 112, 713, 9), {}, Yellow, {}, Face::Default, {}, false},
+        {C::Picvedettypitka, S, one(192, 112, 425, 9), {}, Yellow, {}, Face::Default, {}, false},
+        {C::Picvedettykeski, S, one(264, 112, 281, 9), {}, Yellow, {}, Face::Default, {}, false},
+        {C::Picvedettylyhyt, S, one(336, 112, 137, 9), {}, Yellow, {}, Face::Default, {}, false},
         {C::Pictikku, S, at({60, 84, 108, 132, 156, 216, 240, 264, 288, 372, 396, 420, 528, 552, 672, 696}, 224, 9, 49), {},
-         Yellow, {}, Face::Default, {}, false, {}, stickNames()},
-        {C::Picbtikku, S, bonusStickRects(), {}, Yellow, {}, Face::Default, {}, false, {}, bonusStickNames()},
+         Yellow, {}, Face::Default, {}, false},
+        {C::Picbtikku, S, bonusStickRects(), {}, Yellow, {}, Face::Default, {}, false},
         {C::Cmdfinal, Kind::Button, one(320, 152, 161, 21), {"CONTINUE!"}, Black, {}, Face::Small, centre},
         {C::Cmdjatko, Kind::Button, one(696, 272, 97, 33), {""}, Black, LightGrey, Face::Default, centre},
     };

@@ -30,7 +30,6 @@ struct ControlRow {
     Qt::Alignment align = Qt::AlignLeft;
     bool visible = false;
     QString image;                // resource path of a picture's image
-    std::vector<QString> names;   // what a screen reader speaks for a clickable control: one per index, or one for all
 };
 
 // Every control, in stacking order from the bottom: labels, then lines, then pictures and buttons.
