@@ -1,4 +1,5 @@
 // Strawlot's entry point: creates the game window, runs its load handler, then the event loop.
+#include "CloseOnSignal.h"
 #include "Frmstrawlot.h"
 #include "Layout.h"
 #include "Pictures.h"
@@ -28,5 +29,6 @@ int main(int, char **argv)
     if (QScreen *screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
+    const strawlot::app::CloseOnSignal closeOnSignal(&window);
     return QApplication::exec();
 }
