@@ -103,10 +103,17 @@ struct Match {
     double tone = 1.0; // each stick is cut from a slightly different piece of wood
 };
 
+// A picture of w x h logical pixels drawn at `scale` device pixels to each: every geometry stays in
+// logical pixels and only the sampling grid is finer, so a 2x picture shows the same matches in the
+// same places as the 1x one.
 struct Canvas {
-    int width, height;
+    int width, height; // in device pixels
+    double scale;
     std::vector<Rgb> px;
-    Canvas(int w, int h) : width(w), height(h), px(size_t(w) * size_t(h)) {}
+    Canvas(int w, int h, int scale = 1)
+        : width(w * scale), height(h * scale), scale(scale), px(size_t(width) * size_t(height))
+    {
+    }
     Rgb &at(int x, int y) { return px[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
@@ -177,14 +184,15 @@ struct Box {
     int x0, y0, x1, y1;
 };
 
-Box matchBox(const Match &m, const MatchShape &s, int margin, int w, int h)
+// The device pixels a match (with a margin in logical pixels) may touch.
+Box matchBox(const Match &m, const MatchShape &s, int margin, const Canvas &c)
 {
     const double ex = m.tipX + m.dirX * m.length, ey = m.tipY + m.dirY * m.length;
     const double pad = s.headHalf + 1.0 + margin;
-    Box b{int(std::floor(std::min(m.tipX, ex) - pad)), int(std::floor(std::min(m.tipY, ey) - pad)),
-          int(std::ceil(std::max(m.tipX, ex) + pad)), int(std::ceil(std::max(m.tipY, ey) + pad))};
+    Box b{int(std::floor((std::min(m.tipX, ex) - pad) * c.scale)), int(std::floor((std::min(m.tipY, ey) - pad) * c.scale)),
+          int(std::ceil((std::max(m.tipX, ex) + pad) * c.scale)), int(std::ceil((std::max(m.tipY, ey) + pad) * c.scale))};
     b.x0 = std::max(b.x0, 0), b.y0 = std::max(b.y0, 0);
-    b.x1 = std::min(b.x1, w - 1), b.y1 = std::min(b.y1, h - 1);
+    b.x1 = std::min(b.x1, c.width - 1), b.y1 = std::min(b.y1, c.height - 1);
     return b;
 }
 
@@ -202,7 +210,7 @@ void castShadow(Canvas &c, const Match &m, const MatchShape &s, double offX, dou
                 double strength)
 {
     const int margin = int(std::ceil(3 * sigma + std::max(std::abs(offX), std::abs(offY)))) + 1;
-    const Box b = matchBox(m, s, margin, c.width, c.height);
+    const Box b = matchBox(m, s, margin, c);
     const int bw = b.x1 - b.x0 + 1, bh = b.y1 - b.y0 + 1;
     if (bw <= 0 || bh <= 0)
         return;
@@ -213,18 +221,19 @@ void castShadow(Canvas &c, const Match &m, const MatchShape &s, double offX, dou
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
                     double u, v;
-                    localCoords(m, b.x0 + x + (sx + 0.5) / kSamples - offX, b.y0 + y + (sy + 0.5) / kSamples - offY,
-                                u, v);
+                    localCoords(m, (b.x0 + x + (sx + 0.5) / kSamples) / c.scale - offX,
+                                (b.y0 + y + (sy + 0.5) / kSamples) / c.scale - offY, u, v);
                     hits += matchPart(m, s, u, v) != 0;
                 }
             cover[size_t(y) * size_t(bw) + size_t(x)] = double(hits) / (kSamples * kSamples);
         }
 
-    const int radius = int(std::ceil(3 * sigma));
+    const double blur = sigma * c.scale; // in device pixels
+    const int radius = int(std::ceil(3 * blur));
     std::vector<double> kernel(size_t(2 * radius + 1));
     double sum = 0;
     for (int i = -radius; i <= radius; ++i)
-        sum += kernel[size_t(i + radius)] = std::exp(-(i * i) / (2 * sigma * sigma));
+        sum += kernel[size_t(i + radius)] = std::exp(-(i * i) / (2 * blur * blur));
     for (double &k : kernel)
         k /= sum;
     std::vector<double> tmp(cover.size(), 0.0);
@@ -258,7 +267,7 @@ void paintMatch(Canvas &c, const Match &m, const MatchShape &s)
     castShadow(c, m, s, 0.6, 0.8, 0.8, 0.36);
     castShadow(c, m, s, 1.7, 2.3, 1.7, 0.44);
 
-    const Box b = matchBox(m, s, 1, c.width, c.height);
+    const Box b = matchBox(m, s, 1, c);
     for (int y = b.y0; y <= b.y1; ++y)
         for (int x = b.x0; x <= b.x1; ++x) {
             Rgb acc;
@@ -266,7 +275,7 @@ void paintMatch(Canvas &c, const Match &m, const MatchShape &s)
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
                     double u, v;
-                    localCoords(m, x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples, u, v);
+                    localCoords(m, (x + (sx + 0.5) / kSamples) / c.scale, (y + (sy + 0.5) / kSamples) / c.scale, u, v);
                     const int part = matchPart(m, s, u, v);
                     if (part == 0)
                         continue;
@@ -290,7 +299,8 @@ void fillGround(Canvas &c, uint32_t seed)
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
             // A faint cloth-like texture: enough to look photographed, too little to show a seam.
-            const double n = (valueNoise(x * 0.35, y * 0.35, seed) - 0.5) * 1.6
+            // Its weave follows logical pixels; the fine grain is one device pixel.
+            const double n = (valueNoise(x / c.scale * 0.35, y / c.scale * 0.35, seed) - 0.5) * 1.6
                              + (latticeValue(x, y, seed ^ 0x77u) - 0.5) * 1.2;
             c.at(x, y) = {g.r + n, g.g + n * 0.9, g.b + n * 0.85};
         }
@@ -430,11 +440,11 @@ LineLayout layoutFor(int line)
     }
 }
 
-QImage renderLine(const LineLayout &layout)
+QImage renderLine(const LineLayout &layout, int scale)
 {
     constexpr int kHeight = 102;
     constexpr double kMiddleY = 49.5; // a little above centre: the shadows fall downwards
-    Canvas canvas(layout.width, kHeight);
+    Canvas canvas(layout.width, kHeight, scale);
     SplitMix rng(layout.seed);
     fillGround(canvas, uint32_t(layout.seed));
 
@@ -693,14 +703,14 @@ QImage paintedIcon(int size)
 
 } // namespace
 
-QImage titleLine(int line)
+QImage titleLine(int line, int scale)
 {
-    return renderLine(layoutFor(line));
+    return renderLine(layoutFor(line), scale);
 }
 
-QImage lyingMatch()
+QImage lyingMatch(int scale)
 {
-    Canvas canvas(59, 19);
+    Canvas canvas(59, 19, scale);
     fillGround(canvas, 0x76u);
     SplitMix rng(0x7669697661ull);
     Match m;
@@ -774,23 +784,28 @@ QImage iconImage(int size)
 
 QList<QString> generatedFiles()
 {
-    return {"title1.png", "title2.png", "title3.png", "viiva.png", "strawlot.ico",
-            "icons/16/strawlot.png", "icons/32/strawlot.png", "icons/48/strawlot.png", "icons/128/strawlot.png"};
+    return {"title1.png", "title2.png", "title3.png", "viiva.png",
+            "title1@2x.png", "title2@2x.png", "title3@2x.png", "viiva@2x.png", "strawlot.ico",
+            "icons/16/strawlot.png", "icons/32/strawlot.png", "icons/48/strawlot.png", "icons/128/strawlot.png",
+            "icons/256/strawlot.png"};
 }
 
 QString writeAll(const QString &outputDir)
 {
     QDir dir(outputDir);
-    for (int line = 1; line <= 3; ++line)
-        if (!titleLine(line).save(dir.filePath(QStringLiteral("title%1.png").arg(line)), "PNG"))
-            return QStringLiteral("cannot write title%1.png").arg(line);
-    if (!lyingMatch().save(dir.filePath("viiva.png"), "PNG"))
-        return QStringLiteral("cannot write viiva.png");
+    for (int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? QStringLiteral(".png") : QStringLiteral("@%1x.png").arg(scale);
+        for (int line = 1; line <= 3; ++line)
+            if (!titleLine(line, scale).save(dir.filePath(QStringLiteral("title%1").arg(line) + suffix), "PNG"))
+                return QStringLiteral("cannot write title%1").arg(line) + suffix;
+        if (!lyingMatch(scale).save(dir.filePath("viiva" + suffix), "PNG"))
+            return QStringLiteral("cannot write viiva") + suffix;
+    }
     QFile ico(dir.filePath("strawlot.ico"));
     if (!ico.open(QIODevice::WriteOnly) || ico.write(icoFile()) < 0)
         return QStringLiteral("cannot write strawlot.ico");
     ico.close();
-    for (int size : {16, 32, 48, 128}) {
+    for (int size : {16, 32, 48, 128, 256}) {
         const QString sub = QStringLiteral("icons/%1").arg(size);
         if (!dir.mkpath(sub) || !iconImage(size).save(dir.filePath(sub + "/strawlot.png"), "PNG"))
             return QStringLiteral("cannot write %1/strawlot.png").arg(sub);

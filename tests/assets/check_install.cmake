@@ -14,7 +14,7 @@ set(expected_files "${desktop}" "${metainfo}")
 set(problems "")
 
 # Every theme icon must be a PNG of the size its folder promises.
-foreach(size IN ITEMS 16 32 48 128)
+foreach(size IN ITEMS 16 32 48 128 256)
     set(icon "${share}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
     list(APPEND expected_files "${icon}")
     if(NOT EXISTS "${icon}")
