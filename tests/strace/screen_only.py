@@ -9,8 +9,9 @@ The game runs as in a desktop session of its own: HOME and XDG_RUNTIME_DIR are f
 directories, a private session bus listens at $XDG_RUNTIME_DIR/bus and a private pulseaudio at
 $XDG_RUNTIME_DIR/pulse/native. From the trace the test finds every file the game or its libraries
 created, wrote, renamed or removed, every socket they connected to and every program they ran;
-anything outside $XDG_RUNTIME_DIR and ~/.cache, any socket but the display, the bus and the sound
-server, and any program at all fails it. It must end with status 0.
+any file at all (in $XDG_RUNTIME_DIR and ~/.cache too; device nodes such as /dev/null aside), any
+socket but the display, the bus and the sound server, and any program at all fails it. It must end
+with status 0.
 """
 
 import glob
@@ -216,25 +217,19 @@ def main():
                 fail("the game ended with status %d" % status)
 
             changes, connects, programs = read_trace(trace, cwd)
-            cache = os.path.join(home, ".cache")
             allowed_sockets = {'"%s"' % bus, '"%s"' % sound, '"/tmp/.X11-unix/X%s"' % display,
                                '@"/tmp/.X11-unix/X%s"' % display}
-            inside = [(c, p) for c, p in changes if p == runtime or p.startswith(runtime + "/")
-                      or p == cache or p.startswith(cache + "/")]
             # Device nodes such as /dev/null are not files anyone keeps; shared memory is.
-            outside = [(c, p) for c, p in changes if (c, p) not in inside
-                       and not (p.startswith("/dev/") and not p.startswith("/dev/shm/"))]
+            written = [(c, p) for c, p in changes if not (p.startswith("/dev/") and not p.startswith("/dev/shm/"))]
             sockets = sorted({c for c in connects if not any("sun_path=" + s in c for s in allowed_sockets)})
             others = sorted({p for p in programs if p != binary})
 
             print("scenario %s: ended with status 0" % scenario)
-            print("files the game and its libraries changed in $XDG_RUNTIME_DIR and ~/.cache:")
-            for c, p in sorted(set(inside)):
-                print("  %-9s %s" % (c, p.replace(runtime, "$XDG_RUNTIME_DIR").replace(home, "~")))
             print("sockets connected to:")
             for c in sorted(set(connects)):
                 print("  " + c.replace(runtime, "$XDG_RUNTIME_DIR"))
-            problems = ["%s %s" % cp for cp in sorted(set(outside))] + \
+            problems = ["%s %s" % (c, p.replace(runtime, "$XDG_RUNTIME_DIR").replace(home, "~"))
+                        for c, p in sorted(set(written))] + \
                        ["connected to " + s for s in sockets] + ["ran " + p for p in others]
             if problems:
                 fail("the game reached beyond the screen:\n  " + "\n  ".join(problems))
