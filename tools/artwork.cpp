@@ -621,7 +621,54 @@ QByteArray bmpEntry(const QImage &pixels)
     return out;
 }
 
-// The smooth icon for large sizes, in the same design as the pixel art (drawn on a 32-unit grid).
+// The smooth icon, in the same design as the pixel art, on a 32-unit grid. Its shapes and colours
+// are data, so that the painted PNGs and the scalable SVG draw the same icon.
+
+struct Stop {
+    double at;
+    int r, g, b, a = 255;
+};
+using Stops = std::vector<Stop>;
+
+// Smoke: three puffs growing as they rise and drift; each lit from its upper left.
+struct Puff {
+    double x, y, r;
+};
+const Puff kPuffs[] = {{9.9, 7.2, 1.15}, {9.0, 4.6, 1.6}, {11.8, 1.9, 2.0}};
+const Stops kPuffStops = {{0.0, 222, 222, 222, 235}, {0.6, 180, 180, 180, 225}, {1.0, 120, 120, 120, 210}};
+
+// The flame: a teardrop around the head, white-hot above it and red at the rim; four cubic curves.
+const QPointF kFlameStart(9.6, 8.2);
+const QPointF kFlameCurves[4][3] = {{{11.2, 11.2}, {15.6, 14.2}, {15.2, 19.0}},
+                                    {{14.8, 23.6}, {6.0, 25.6}, {2.4, 22.4}},
+                                    {{-0.6, 19.6}, {1.2, 15.0}, {4.6, 12.6}},
+                                    {{7.0, 10.8}, {8.8, 10.0}, {9.6, 8.2}}};
+const QPointF kFlameCentre(8.2, 15.2), kFlameFocus(8.4, 14.0);
+constexpr double kFlameRadius = 8.6, kFlameRim = 0.8;
+const Stop kFlameRimColour{0, 205, 0, 0};
+const Stops kFlameStops = {{0.0, 255, 255, 250}, {0.28, 255, 250, 150}, {0.55, 255, 225, 0}, {0.8, 255, 120, 0}, {1.0, 230, 20, 0}};
+
+// The stick, yellow on its lit upper edge and olive below, charred next to the head.
+const QPointF kStickFoot(12.0, 19.6);
+const double kStickAngle = std::atan2(9.2, 18.0) * 180.0 / kPi;
+const double kStickLength = std::hypot(18.0, 9.2);
+const Stops kWoodStops = {{0.0, 255, 250, 120}, {0.45, 250, 225, 40}, {1.0, 128, 122, 10}};
+const Stops kCharStops = {{0.0, 20, 16, 14}, {0.75, 60, 50, 40}, {1.0, 60, 50, 40, 0}};
+
+// The head: a red bead, darker where it turns from the light, with one bright glint.
+const QPointF kHeadCentre(8.0, 18.2);
+constexpr double kHeadAngle = 24.0;
+const Stops kHeadStops = {{0.0, 255, 70, 50}, {0.45, 225, 0, 0}, {1.0, 100, 0, 0}};
+const Stop kGlint{0, 255, 255, 255, 230};
+
+template<typename Gradient>
+Gradient &withStops(Gradient &&g, const Stops &stops)
+{
+    for (const Stop &s : stops)
+        g.setColorAt(s.at, QColor(s.r, s.g, s.b, s.a));
+    return g;
+}
+
 QImage paintedIcon(int size)
 {
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -631,69 +678,42 @@ QImage paintedIcon(int size)
     p.scale(size / 32.0, size / 32.0);
     p.setPen(Qt::NoPen);
 
-    // Smoke: three puffs growing as they rise and drift.
-    const struct {
-        double x, y, r;
-    } puffs[] = {{9.9, 7.2, 1.15}, {9.0, 4.6, 1.6}, {11.8, 1.9, 2.0}};
-    for (const auto &puff : puffs) {
+    for (const Puff &puff : kPuffs) {
         QRadialGradient g(QPointF(puff.x - puff.r * 0.35, puff.y - puff.r * 0.35), puff.r * 1.4);
-        g.setColorAt(0.0, QColor(222, 222, 222, 235));
-        g.setColorAt(0.6, QColor(180, 180, 180, 225));
-        g.setColorAt(1.0, QColor(120, 120, 120, 210));
-        p.setBrush(g);
+        p.setBrush(withStops(g, kPuffStops));
         p.drawEllipse(QPointF(puff.x, puff.y), puff.r, puff.r * 0.85);
     }
 
-    // The flame: a teardrop around the head, white-hot above it and red at the rim.
     QPainterPath flame;
-    flame.moveTo(9.6, 8.2);
-    flame.cubicTo(11.2, 11.2, 15.6, 14.2, 15.2, 19.0);
-    flame.cubicTo(14.8, 23.6, 6.0, 25.6, 2.4, 22.4);
-    flame.cubicTo(-0.6, 19.6, 1.2, 15.0, 4.6, 12.6);
-    flame.cubicTo(7.0, 10.8, 8.8, 10.0, 9.6, 8.2);
+    flame.moveTo(kFlameStart);
+    for (const auto &c : kFlameCurves)
+        flame.cubicTo(c[0], c[1], c[2]);
     {
-        QRadialGradient g(QPointF(8.2, 15.2), 8.6, QPointF(8.4, 14.0));
-        g.setColorAt(0.0, QColor(255, 255, 250));
-        g.setColorAt(0.28, QColor(255, 250, 150));
-        g.setColorAt(0.55, QColor(255, 225, 0));
-        g.setColorAt(0.8, QColor(255, 120, 0));
-        g.setColorAt(1.0, QColor(230, 20, 0));
-        p.setBrush(g);
-        p.setPen(QPen(QColor(205, 0, 0), 0.8));
+        QRadialGradient g(kFlameCentre, kFlameRadius, kFlameFocus);
+        p.setBrush(withStops(g, kFlameStops));
+        p.setPen(QPen(QColor(kFlameRimColour.r, kFlameRimColour.g, kFlameRimColour.b), kFlameRim));
         p.drawPath(flame);
         p.setPen(Qt::NoPen);
     }
 
-    // The stick, yellow on its lit upper edge and olive below, charred next to the head.
     p.save();
-    p.translate(12.0, 19.6);
-    p.rotate(std::atan2(9.2, 18.0) * 180.0 / kPi);
-    const double stickLength = std::hypot(18.0, 9.2);
+    p.translate(kStickFoot);
+    p.rotate(kStickAngle);
     QLinearGradient wood(0, -1.5, 0, 1.5);
-    wood.setColorAt(0.0, QColor(255, 250, 120));
-    wood.setColorAt(0.45, QColor(250, 225, 40));
-    wood.setColorAt(1.0, QColor(128, 122, 10));
-    p.setBrush(wood);
-    p.drawRect(QRectF(0.0, -1.5, stickLength, 3.0));
+    p.setBrush(withStops(wood, kWoodStops));
+    p.drawRect(QRectF(0.0, -1.5, kStickLength, 3.0));
     QLinearGradient char_(0, 0, 3.4, 0);
-    char_.setColorAt(0.0, QColor(20, 16, 14));
-    char_.setColorAt(0.75, QColor(60, 50, 40));
-    char_.setColorAt(1.0, QColor(60, 50, 40, 0));
-    p.setBrush(char_);
+    p.setBrush(withStops(char_, kCharStops));
     p.drawRect(QRectF(-0.5, -1.5, 3.9, 3.0));
     p.restore();
 
-    // The head: a red bead, darker where it turns from the light, with one bright glint.
     p.save();
-    p.translate(8.0, 18.2);
-    p.rotate(24.0);
+    p.translate(kHeadCentre);
+    p.rotate(kHeadAngle);
     QRadialGradient head(QPointF(-1.2, -1.1), 4.6);
-    head.setColorAt(0.0, QColor(255, 70, 50));
-    head.setColorAt(0.45, QColor(225, 0, 0));
-    head.setColorAt(1.0, QColor(100, 0, 0));
-    p.setBrush(head);
+    p.setBrush(withStops(head, kHeadStops));
     p.drawEllipse(QPointF(0, 0), 4.0, 3.1);
-    p.setBrush(QColor(255, 255, 255, 230));
+    p.setBrush(QColor(kGlint.r, kGlint.g, kGlint.b, kGlint.a));
     p.drawEllipse(QPointF(-1.7, -1.3), 0.75, 0.55);
     p.restore();
 
@@ -701,7 +721,82 @@ QImage paintedIcon(int size)
     return img.convertToFormat(QImage::Format_ARGB32);
 }
 
+QString num(double v) { return QString::number(v, 'g', 8); }
+
+QString svgColour(const Stop &s)
+{
+    QString out = QStringLiteral("stop-color=\"#%1\"").arg((s.r << 16) | (s.g << 8) | s.b, 6, 16, QLatin1Char('0'));
+    if (s.a != 255)
+        out += QStringLiteral(" stop-opacity=\"%1\"").arg(num(s.a / 255.0));
+    return out;
+}
+
+QString svgFill(const Stop &s)
+{
+    QString out = QStringLiteral("fill=\"#%1\"").arg((s.r << 16) | (s.g << 8) | s.b, 6, 16, QLatin1Char('0'));
+    if (s.a != 255)
+        out += QStringLiteral(" fill-opacity=\"%1\"").arg(num(s.a / 255.0));
+    return out;
+}
+
+QString svgStops(const Stops &stops)
+{
+    QString out;
+    for (const Stop &s : stops)
+        out += QStringLiteral("<stop offset=\"%1\" %2/>").arg(num(s.at), svgColour(s));
+    return out;
+}
+
 } // namespace
+
+QByteArray iconSvg()
+{
+    QString svg = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 32 32\">\n"
+        "<title>Strawlot: a burning match</title>\n<defs>\n");
+    for (size_t i = 0; i < std::size(kPuffs); ++i) {
+        const Puff &puff = kPuffs[i];
+        svg += QStringLiteral("<radialGradient id=\"puff%1\" gradientUnits=\"userSpaceOnUse\" cx=\"%2\" cy=\"%3\" r=\"%4\">%5</radialGradient>\n")
+                   .arg(i)
+                   .arg(num(puff.x - puff.r * 0.35), num(puff.y - puff.r * 0.35), num(puff.r * 1.4), svgStops(kPuffStops));
+    }
+    svg += QStringLiteral("<radialGradient id=\"flame\" gradientUnits=\"userSpaceOnUse\" cx=\"%1\" cy=\"%2\" r=\"%3\" fx=\"%4\" fy=\"%5\">%6</radialGradient>\n")
+               .arg(num(kFlameCentre.x()), num(kFlameCentre.y()), num(kFlameRadius), num(kFlameFocus.x()),
+                    num(kFlameFocus.y()), svgStops(kFlameStops));
+    svg += QStringLiteral("<linearGradient id=\"wood\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"-1.5\" x2=\"0\" y2=\"1.5\">%1</linearGradient>\n")
+               .arg(svgStops(kWoodStops));
+    svg += QStringLiteral("<linearGradient id=\"char\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"3.4\" y2=\"0\">%1</linearGradient>\n")
+               .arg(svgStops(kCharStops));
+    svg += QStringLiteral("<radialGradient id=\"head\" gradientUnits=\"userSpaceOnUse\" cx=\"-1.2\" cy=\"-1.1\" r=\"4.6\">%1</radialGradient>\n")
+               .arg(svgStops(kHeadStops));
+    svg += QStringLiteral("</defs>\n");
+    for (size_t i = 0; i < std::size(kPuffs); ++i) {
+        const Puff &puff = kPuffs[i];
+        svg += QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\" fill=\"url(#puff%5)\"/>\n")
+                   .arg(num(puff.x), num(puff.y), num(puff.r), num(puff.r * 0.85))
+                   .arg(i);
+    }
+    QString path = QStringLiteral("M%1 %2").arg(num(kFlameStart.x()), num(kFlameStart.y()));
+    for (const auto &c : kFlameCurves)
+        path += QStringLiteral(" C%1 %2 %3 %4 %5 %6")
+                    .arg(num(c[0].x()), num(c[0].y()), num(c[1].x()), num(c[1].y()), num(c[2].x()), num(c[2].y()));
+    svg += QStringLiteral("<path d=\"%1 Z\" fill=\"url(#flame)\" stroke=\"#%2\" stroke-width=\"%3\"/>\n")
+               .arg(path)
+               .arg((kFlameRimColour.r << 16) | (kFlameRimColour.g << 8) | kFlameRimColour.b, 6, 16, QLatin1Char('0'))
+               .arg(num(kFlameRim));
+    svg += QStringLiteral("<g transform=\"translate(%1 %2) rotate(%3)\">\n"
+                          "<rect x=\"0\" y=\"-1.5\" width=\"%4\" height=\"3\" fill=\"url(#wood)\"/>\n"
+                          "<rect x=\"-0.5\" y=\"-1.5\" width=\"3.9\" height=\"3\" fill=\"url(#char)\"/>\n</g>\n")
+               .arg(num(kStickFoot.x()), num(kStickFoot.y()), num(kStickAngle), num(kStickLength));
+    svg += QStringLiteral("<g transform=\"translate(%1 %2) rotate(%3)\">\n"
+                          "<ellipse cx=\"0\" cy=\"0\" rx=\"4\" ry=\"3.1\" fill=\"url(#head)\"/>\n"
+                          "<ellipse cx=\"-1.7\" cy=\"-1.3\" rx=\"0.75\" ry=\"0.55\" %4/>\n</g>\n")
+               .arg(num(kHeadCentre.x()), num(kHeadCentre.y()), num(kHeadAngle), svgFill(kGlint));
+    svg += QStringLiteral("</svg>\n");
+    return svg.toUtf8();
+}
+
 
 QImage titleLine(int line, int scale)
 {
@@ -787,7 +882,7 @@ QList<QString> generatedFiles()
     return {"title1.png", "title2.png", "title3.png", "viiva.png",
             "title1@2x.png", "title2@2x.png", "title3@2x.png", "viiva@2x.png", "strawlot.ico",
             "icons/16/strawlot.png", "icons/32/strawlot.png", "icons/48/strawlot.png", "icons/128/strawlot.png",
-            "icons/256/strawlot.png"};
+            "icons/256/strawlot.png", "icons/scalable/strawlot.svg"};
 }
 
 QString writeAll(const QString &outputDir)
@@ -805,6 +900,12 @@ QString writeAll(const QString &outputDir)
     if (!ico.open(QIODevice::WriteOnly) || ico.write(icoFile()) < 0)
         return QStringLiteral("cannot write strawlot.ico");
     ico.close();
+    if (!dir.mkpath("icons/scalable"))
+        return QStringLiteral("cannot create icons/scalable");
+    QFile svg(dir.filePath("icons/scalable/strawlot.svg"));
+    if (!svg.open(QIODevice::WriteOnly) || svg.write(iconSvg()) < 0)
+        return QStringLiteral("cannot write icons/scalable/strawlot.svg");
+    svg.close();
     for (int size : {16, 32, 48, 128, 256}) {
         const QString sub = QStringLiteral("icons/%1").arg(size);
         if (!dir.mkpath(sub) || !iconImage(size).save(dir.filePath(sub + "/strawlot.png"), "PNG"))

@@ -33,6 +33,9 @@ QByteArray icoFile();
 // 16 and 32 are the pixel art, larger sizes are painted smoothly in the same design.
 QImage iconImage(int size);
 
+// The same icon as a scalable SVG, drawn from the same shapes and colours as the painted sizes.
+QByteArray iconSvg();
+
 // Writes every generated file below outputDir (the project's assets/ folder).
 // Returns an empty string on success, otherwise what went wrong.
 QString writeAll(const QString &outputDir);

@@ -32,6 +32,18 @@ foreach(size IN ITEMS 16 32 48 128 256)
     endif()
 endforeach()
 
+# And the scalable one an SVG drawing.
+set(svg "${share}/icons/hicolor/scalable/apps/${APP_ID}.svg")
+list(APPEND expected_files "${svg}")
+if(EXISTS "${svg}")
+    file(READ "${svg}" svg_text LIMIT 200)
+    if(NOT svg_text MATCHES "<svg ")
+        string(APPEND problems "${svg} is not an SVG drawing\n")
+    endif()
+else()
+    string(APPEND problems "missing ${svg}\n")
+endif()
+
 file(GLOB_RECURSE installed LIST_DIRECTORIES false "${PREFIX}/*")
 list(SORT installed)
 list(SORT expected_files)

@@ -80,6 +80,9 @@ void AssetGeneratedTest::committedIconFileMatchesTheGenerator()
     QFile f(committed("strawlot.ico"));
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
     QCOMPARE(f.readAll(), strawlot::artwork::icoFile());
+    QFile svg(committed("icons/scalable/strawlot.svg"));
+    QVERIFY2(svg.open(QIODevice::ReadOnly), qPrintable(svg.fileName()));
+    QCOMPARE(svg.readAll(), strawlot::artwork::iconSvg());
 }
 
 void AssetGeneratedTest::drawingIsRepeatable()
