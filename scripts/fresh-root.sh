@@ -39,6 +39,7 @@ command -v debootstrap >/dev/null || { echo "debootstrap is missing: apt-get ins
 top=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 head=$(git -C "$top" rev-parse HEAD)
 root=$(mktemp -d "/var/tmp/strawlot-$release.XXXXXX")
+chmod 755 "$root" # it becomes /, which every user must be able to enter
 echo "fresh root: $root (commit $head)"
 
 still_mounted() { grep -q " $root/" /proc/mounts; }
