@@ -11,8 +11,8 @@ $XDG_RUNTIME_DIR/pulse/native. From the trace the test finds every file the game
 created, wrote, renamed or removed, every socket they connected to and every program they ran;
 any file outside ~/.cache (in $XDG_RUNTIME_DIR too; device nodes such as /dev/null aside), any
 socket but the display, the bus and the sound server, and any program at all fails it. ~/.cache is
-left to the libraries beneath Qt: on a fresh Debian 13, Mesa's shader cache appears there. It must end with
-status 0.
+left to the libraries beneath Qt: on a fresh Debian 13, Mesa's shader cache appears there. The game
+must end with status 0.
 """
 
 import glob
