@@ -1,4 +1,5 @@
 // Strawlot's entry point: creates the game window, wires it to the rules, runs its load handler, then the event loop.
+#include "CloseOnSignal.h"
 #include "Frmstrawlot.h"
 #include "Game.h"
 #include "GameWindow.h"
@@ -35,5 +36,6 @@ int main(int, char **argv)
     if (QScreen *screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
+    const strawlot::app::CloseOnSignal closeOnSignal(&form);
     return QApplication::exec();
 }

@@ -103,10 +103,17 @@ struct Match {
     double tone = 1.0; // each stick is cut from a slightly different piece of wood
 };
 
+// A picture of w x h logical pixels drawn at `scale` device pixels to each: every geometry stays in
+// logical pixels and only the sampling grid is finer, so a 2x picture shows the same matches in the
+// same places as the 1x one.
 struct Canvas {
-    int width, height;
+    int width, height; // in device pixels
+    double scale;
     std::vector<Rgb> px;
-    Canvas(int w, int h) : width(w), height(h), px(size_t(w) * size_t(h)) {}
+    Canvas(int w, int h, int scale = 1)
+        : width(w * scale), height(h * scale), scale(scale), px(size_t(width) * size_t(height))
+    {
+    }
     Rgb &at(int x, int y) { return px[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
@@ -177,14 +184,15 @@ struct Box {
     int x0, y0, x1, y1;
 };
 
-Box matchBox(const Match &m, const MatchShape &s, int margin, int w, int h)
+// The device pixels a match (with a margin in logical pixels) may touch.
+Box matchBox(const Match &m, const MatchShape &s, int margin, const Canvas &c)
 {
     const double ex = m.tipX + m.dirX * m.length, ey = m.tipY + m.dirY * m.length;
     const double pad = s.headHalf + 1.0 + margin;
-    Box b{int(std::floor(std::min(m.tipX, ex) - pad)), int(std::floor(std::min(m.tipY, ey) - pad)),
-          int(std::ceil(std::max(m.tipX, ex) + pad)), int(std::ceil(std::max(m.tipY, ey) + pad))};
+    Box b{int(std::floor((std::min(m.tipX, ex) - pad) * c.scale)), int(std::floor((std::min(m.tipY, ey) - pad) * c.scale)),
+          int(std::ceil((std::max(m.tipX, ex) + pad) * c.scale)), int(std::ceil((std::max(m.tipY, ey) + pad) * c.scale))};
     b.x0 = std::max(b.x0, 0), b.y0 = std::max(b.y0, 0);
-    b.x1 = std::min(b.x1, w - 1), b.y1 = std::min(b.y1, h - 1);
+    b.x1 = std::min(b.x1, c.width - 1), b.y1 = std::min(b.y1, c.height - 1);
     return b;
 }
 
@@ -202,7 +210,7 @@ void castShadow(Canvas &c, const Match &m, const MatchShape &s, double offX, dou
                 double strength)
 {
     const int margin = int(std::ceil(3 * sigma + std::max(std::abs(offX), std::abs(offY)))) + 1;
-    const Box b = matchBox(m, s, margin, c.width, c.height);
+    const Box b = matchBox(m, s, margin, c);
     const int bw = b.x1 - b.x0 + 1, bh = b.y1 - b.y0 + 1;
     if (bw <= 0 || bh <= 0)
         return;
@@ -213,18 +221,19 @@ void castShadow(Canvas &c, const Match &m, const MatchShape &s, double offX, dou
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
                     double u, v;
-                    localCoords(m, b.x0 + x + (sx + 0.5) / kSamples - offX, b.y0 + y + (sy + 0.5) / kSamples - offY,
-                                u, v);
+                    localCoords(m, (b.x0 + x + (sx + 0.5) / kSamples) / c.scale - offX,
+                                (b.y0 + y + (sy + 0.5) / kSamples) / c.scale - offY, u, v);
                     hits += matchPart(m, s, u, v) != 0;
                 }
             cover[size_t(y) * size_t(bw) + size_t(x)] = double(hits) / (kSamples * kSamples);
         }
 
-    const int radius = int(std::ceil(3 * sigma));
+    const double blur = sigma * c.scale; // in device pixels
+    const int radius = int(std::ceil(3 * blur));
     std::vector<double> kernel(size_t(2 * radius + 1));
     double sum = 0;
     for (int i = -radius; i <= radius; ++i)
-        sum += kernel[size_t(i + radius)] = std::exp(-(i * i) / (2 * sigma * sigma));
+        sum += kernel[size_t(i + radius)] = std::exp(-(i * i) / (2 * blur * blur));
     for (double &k : kernel)
         k /= sum;
     std::vector<double> tmp(cover.size(), 0.0);
@@ -258,7 +267,7 @@ void paintMatch(Canvas &c, const Match &m, const MatchShape &s)
     castShadow(c, m, s, 0.6, 0.8, 0.8, 0.36);
     castShadow(c, m, s, 1.7, 2.3, 1.7, 0.44);
 
-    const Box b = matchBox(m, s, 1, c.width, c.height);
+    const Box b = matchBox(m, s, 1, c);
     for (int y = b.y0; y <= b.y1; ++y)
         for (int x = b.x0; x <= b.x1; ++x) {
             Rgb acc;
@@ -266,7 +275,7 @@ void paintMatch(Canvas &c, const Match &m, const MatchShape &s)
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
                     double u, v;
-                    localCoords(m, x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples, u, v);
+                    localCoords(m, (x + (sx + 0.5) / kSamples) / c.scale, (y + (sy + 0.5) / kSamples) / c.scale, u, v);
                     const int part = matchPart(m, s, u, v);
                     if (part == 0)
                         continue;
@@ -290,7 +299,8 @@ void fillGround(Canvas &c, uint32_t seed)
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
             // A faint cloth-like texture: enough to look photographed, too little to show a seam.
-            const double n = (valueNoise(x * 0.35, y * 0.35, seed) - 0.5) * 1.6
+            // Its weave follows logical pixels; the fine grain is one device pixel.
+            const double n = (valueNoise(x / c.scale * 0.35, y / c.scale * 0.35, seed) - 0.5) * 1.6
                              + (latticeValue(x, y, seed ^ 0x77u) - 0.5) * 1.2;
             c.at(x, y) = {g.r + n, g.g + n * 0.9, g.b + n * 0.85};
         }
@@ -430,11 +440,11 @@ LineLayout layoutFor(int line)
     }
 }
 
-QImage renderLine(const LineLayout &layout)
+QImage renderLine(const LineLayout &layout, int scale)
 {
     constexpr int kHeight = 102;
     constexpr double kMiddleY = 49.5; // a little above centre: the shadows fall downwards
-    Canvas canvas(layout.width, kHeight);
+    Canvas canvas(layout.width, kHeight, scale);
     SplitMix rng(layout.seed);
     fillGround(canvas, uint32_t(layout.seed));
 
@@ -611,7 +621,54 @@ QByteArray bmpEntry(const QImage &pixels)
     return out;
 }
 
-// The smooth icon for large sizes, in the same design as the pixel art (drawn on a 32-unit grid).
+// The smooth icon, in the same design as the pixel art, on a 32-unit grid. Its shapes and colours
+// are data, so that the painted PNGs and the scalable SVG draw the same icon.
+
+struct Stop {
+    double at;
+    int r, g, b, a = 255;
+};
+using Stops = std::vector<Stop>;
+
+// Smoke: three puffs growing as they rise and drift; each lit from its upper left.
+struct Puff {
+    double x, y, r;
+};
+const Puff kPuffs[] = {{9.9, 7.2, 1.15}, {9.0, 4.6, 1.6}, {11.8, 1.9, 2.0}};
+const Stops kPuffStops = {{0.0, 222, 222, 222, 235}, {0.6, 180, 180, 180, 225}, {1.0, 120, 120, 120, 210}};
+
+// The flame: a teardrop around the head, white-hot above it and red at the rim; four cubic curves.
+const QPointF kFlameStart(9.6, 8.2);
+const QPointF kFlameCurves[4][3] = {{{11.2, 11.2}, {15.6, 14.2}, {15.2, 19.0}},
+                                    {{14.8, 23.6}, {6.0, 25.6}, {2.4, 22.4}},
+                                    {{-0.6, 19.6}, {1.2, 15.0}, {4.6, 12.6}},
+                                    {{7.0, 10.8}, {8.8, 10.0}, {9.6, 8.2}}};
+const QPointF kFlameCentre(8.2, 15.2), kFlameFocus(8.4, 14.0);
+constexpr double kFlameRadius = 8.6, kFlameRim = 0.8;
+const Stop kFlameRimColour{0, 205, 0, 0};
+const Stops kFlameStops = {{0.0, 255, 255, 250}, {0.28, 255, 250, 150}, {0.55, 255, 225, 0}, {0.8, 255, 120, 0}, {1.0, 230, 20, 0}};
+
+// The stick, yellow on its lit upper edge and olive below, charred next to the head.
+const QPointF kStickFoot(12.0, 19.6);
+const double kStickAngle = std::atan2(9.2, 18.0) * 180.0 / kPi;
+const double kStickLength = std::hypot(18.0, 9.2);
+const Stops kWoodStops = {{0.0, 255, 250, 120}, {0.45, 250, 225, 40}, {1.0, 128, 122, 10}};
+const Stops kCharStops = {{0.0, 20, 16, 14}, {0.75, 60, 50, 40}, {1.0, 60, 50, 40, 0}};
+
+// The head: a red bead, darker where it turns from the light, with one bright glint.
+const QPointF kHeadCentre(8.0, 18.2);
+constexpr double kHeadAngle = 24.0;
+const Stops kHeadStops = {{0.0, 255, 70, 50}, {0.45, 225, 0, 0}, {1.0, 100, 0, 0}};
+const Stop kGlint{0, 255, 255, 255, 230};
+
+template<typename Gradient>
+Gradient &withStops(Gradient &&g, const Stops &stops)
+{
+    for (const Stop &s : stops)
+        g.setColorAt(s.at, QColor(s.r, s.g, s.b, s.a));
+    return g;
+}
+
 QImage paintedIcon(int size)
 {
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -621,69 +678,42 @@ QImage paintedIcon(int size)
     p.scale(size / 32.0, size / 32.0);
     p.setPen(Qt::NoPen);
 
-    // Smoke: three puffs growing as they rise and drift.
-    const struct {
-        double x, y, r;
-    } puffs[] = {{9.9, 7.2, 1.15}, {9.0, 4.6, 1.6}, {11.8, 1.9, 2.0}};
-    for (const auto &puff : puffs) {
+    for (const Puff &puff : kPuffs) {
         QRadialGradient g(QPointF(puff.x - puff.r * 0.35, puff.y - puff.r * 0.35), puff.r * 1.4);
-        g.setColorAt(0.0, QColor(222, 222, 222, 235));
-        g.setColorAt(0.6, QColor(180, 180, 180, 225));
-        g.setColorAt(1.0, QColor(120, 120, 120, 210));
-        p.setBrush(g);
+        p.setBrush(withStops(g, kPuffStops));
         p.drawEllipse(QPointF(puff.x, puff.y), puff.r, puff.r * 0.85);
     }
 
-    // The flame: a teardrop around the head, white-hot above it and red at the rim.
     QPainterPath flame;
-    flame.moveTo(9.6, 8.2);
-    flame.cubicTo(11.2, 11.2, 15.6, 14.2, 15.2, 19.0);
-    flame.cubicTo(14.8, 23.6, 6.0, 25.6, 2.4, 22.4);
-    flame.cubicTo(-0.6, 19.6, 1.2, 15.0, 4.6, 12.6);
-    flame.cubicTo(7.0, 10.8, 8.8, 10.0, 9.6, 8.2);
+    flame.moveTo(kFlameStart);
+    for (const auto &c : kFlameCurves)
+        flame.cubicTo(c[0], c[1], c[2]);
     {
-        QRadialGradient g(QPointF(8.2, 15.2), 8.6, QPointF(8.4, 14.0));
-        g.setColorAt(0.0, QColor(255, 255, 250));
-        g.setColorAt(0.28, QColor(255, 250, 150));
-        g.setColorAt(0.55, QColor(255, 225, 0));
-        g.setColorAt(0.8, QColor(255, 120, 0));
-        g.setColorAt(1.0, QColor(230, 20, 0));
-        p.setBrush(g);
-        p.setPen(QPen(QColor(205, 0, 0), 0.8));
+        QRadialGradient g(kFlameCentre, kFlameRadius, kFlameFocus);
+        p.setBrush(withStops(g, kFlameStops));
+        p.setPen(QPen(QColor(kFlameRimColour.r, kFlameRimColour.g, kFlameRimColour.b), kFlameRim));
         p.drawPath(flame);
         p.setPen(Qt::NoPen);
     }
 
-    // The stick, yellow on its lit upper edge and olive below, charred next to the head.
     p.save();
-    p.translate(12.0, 19.6);
-    p.rotate(std::atan2(9.2, 18.0) * 180.0 / kPi);
-    const double stickLength = std::hypot(18.0, 9.2);
+    p.translate(kStickFoot);
+    p.rotate(kStickAngle);
     QLinearGradient wood(0, -1.5, 0, 1.5);
-    wood.setColorAt(0.0, QColor(255, 250, 120));
-    wood.setColorAt(0.45, QColor(250, 225, 40));
-    wood.setColorAt(1.0, QColor(128, 122, 10));
-    p.setBrush(wood);
-    p.drawRect(QRectF(0.0, -1.5, stickLength, 3.0));
+    p.setBrush(withStops(wood, kWoodStops));
+    p.drawRect(QRectF(0.0, -1.5, kStickLength, 3.0));
     QLinearGradient char_(0, 0, 3.4, 0);
-    char_.setColorAt(0.0, QColor(20, 16, 14));
-    char_.setColorAt(0.75, QColor(60, 50, 40));
-    char_.setColorAt(1.0, QColor(60, 50, 40, 0));
-    p.setBrush(char_);
+    p.setBrush(withStops(char_, kCharStops));
     p.drawRect(QRectF(-0.5, -1.5, 3.9, 3.0));
     p.restore();
 
-    // The head: a red bead, darker where it turns from the light, with one bright glint.
     p.save();
-    p.translate(8.0, 18.2);
-    p.rotate(24.0);
+    p.translate(kHeadCentre);
+    p.rotate(kHeadAngle);
     QRadialGradient head(QPointF(-1.2, -1.1), 4.6);
-    head.setColorAt(0.0, QColor(255, 70, 50));
-    head.setColorAt(0.45, QColor(225, 0, 0));
-    head.setColorAt(1.0, QColor(100, 0, 0));
-    p.setBrush(head);
+    p.setBrush(withStops(head, kHeadStops));
     p.drawEllipse(QPointF(0, 0), 4.0, 3.1);
-    p.setBrush(QColor(255, 255, 255, 230));
+    p.setBrush(QColor(kGlint.r, kGlint.g, kGlint.b, kGlint.a));
     p.drawEllipse(QPointF(-1.7, -1.3), 0.75, 0.55);
     p.restore();
 
@@ -691,16 +721,91 @@ QImage paintedIcon(int size)
     return img.convertToFormat(QImage::Format_ARGB32);
 }
 
-} // namespace
+QString num(double v) { return QString::number(v, 'g', 8); }
 
-QImage titleLine(int line)
+QString svgColour(const Stop &s)
 {
-    return renderLine(layoutFor(line));
+    QString out = QStringLiteral("stop-color=\"#%1\"").arg((s.r << 16) | (s.g << 8) | s.b, 6, 16, QLatin1Char('0'));
+    if (s.a != 255)
+        out += QStringLiteral(" stop-opacity=\"%1\"").arg(num(s.a / 255.0));
+    return out;
 }
 
-QImage lyingMatch()
+QString svgFill(const Stop &s)
 {
-    Canvas canvas(59, 19);
+    QString out = QStringLiteral("fill=\"#%1\"").arg((s.r << 16) | (s.g << 8) | s.b, 6, 16, QLatin1Char('0'));
+    if (s.a != 255)
+        out += QStringLiteral(" fill-opacity=\"%1\"").arg(num(s.a / 255.0));
+    return out;
+}
+
+QString svgStops(const Stops &stops)
+{
+    QString out;
+    for (const Stop &s : stops)
+        out += QStringLiteral("<stop offset=\"%1\" %2/>").arg(num(s.at), svgColour(s));
+    return out;
+}
+
+} // namespace
+
+QByteArray iconSvg()
+{
+    QString svg = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 32 32\">\n"
+        "<title>Strawlot: a burning match</title>\n<defs>\n");
+    for (size_t i = 0; i < std::size(kPuffs); ++i) {
+        const Puff &puff = kPuffs[i];
+        svg += QStringLiteral("<radialGradient id=\"puff%1\" gradientUnits=\"userSpaceOnUse\" cx=\"%2\" cy=\"%3\" r=\"%4\">%5</radialGradient>\n")
+                   .arg(i)
+                   .arg(num(puff.x - puff.r * 0.35), num(puff.y - puff.r * 0.35), num(puff.r * 1.4), svgStops(kPuffStops));
+    }
+    svg += QStringLiteral("<radialGradient id=\"flame\" gradientUnits=\"userSpaceOnUse\" cx=\"%1\" cy=\"%2\" r=\"%3\" fx=\"%4\" fy=\"%5\">%6</radialGradient>\n")
+               .arg(num(kFlameCentre.x()), num(kFlameCentre.y()), num(kFlameRadius), num(kFlameFocus.x()),
+                    num(kFlameFocus.y()), svgStops(kFlameStops));
+    svg += QStringLiteral("<linearGradient id=\"wood\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"-1.5\" x2=\"0\" y2=\"1.5\">%1</linearGradient>\n")
+               .arg(svgStops(kWoodStops));
+    svg += QStringLiteral("<linearGradient id=\"char\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"3.4\" y2=\"0\">%1</linearGradient>\n")
+               .arg(svgStops(kCharStops));
+    svg += QStringLiteral("<radialGradient id=\"head\" gradientUnits=\"userSpaceOnUse\" cx=\"-1.2\" cy=\"-1.1\" r=\"4.6\">%1</radialGradient>\n")
+               .arg(svgStops(kHeadStops));
+    svg += QStringLiteral("</defs>\n");
+    for (size_t i = 0; i < std::size(kPuffs); ++i) {
+        const Puff &puff = kPuffs[i];
+        svg += QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\" fill=\"url(#puff%5)\"/>\n")
+                   .arg(num(puff.x), num(puff.y), num(puff.r), num(puff.r * 0.85))
+                   .arg(i);
+    }
+    QString path = QStringLiteral("M%1 %2").arg(num(kFlameStart.x()), num(kFlameStart.y()));
+    for (const auto &c : kFlameCurves)
+        path += QStringLiteral(" C%1 %2 %3 %4 %5 %6")
+                    .arg(num(c[0].x()), num(c[0].y()), num(c[1].x()), num(c[1].y()), num(c[2].x()), num(c[2].y()));
+    svg += QStringLiteral("<path d=\"%1 Z\" fill=\"url(#flame)\" stroke=\"#%2\" stroke-width=\"%3\"/>\n")
+               .arg(path)
+               .arg((kFlameRimColour.r << 16) | (kFlameRimColour.g << 8) | kFlameRimColour.b, 6, 16, QLatin1Char('0'))
+               .arg(num(kFlameRim));
+    svg += QStringLiteral("<g transform=\"translate(%1 %2) rotate(%3)\">\n"
+                          "<rect x=\"0\" y=\"-1.5\" width=\"%4\" height=\"3\" fill=\"url(#wood)\"/>\n"
+                          "<rect x=\"-0.5\" y=\"-1.5\" width=\"3.9\" height=\"3\" fill=\"url(#char)\"/>\n</g>\n")
+               .arg(num(kStickFoot.x()), num(kStickFoot.y()), num(kStickAngle), num(kStickLength));
+    svg += QStringLiteral("<g transform=\"translate(%1 %2) rotate(%3)\">\n"
+                          "<ellipse cx=\"0\" cy=\"0\" rx=\"4\" ry=\"3.1\" fill=\"url(#head)\"/>\n"
+                          "<ellipse cx=\"-1.7\" cy=\"-1.3\" rx=\"0.75\" ry=\"0.55\" %4/>\n</g>\n")
+               .arg(num(kHeadCentre.x()), num(kHeadCentre.y()), num(kHeadAngle), svgFill(kGlint));
+    svg += QStringLiteral("</svg>\n");
+    return svg.toUtf8();
+}
+
+
+QImage titleLine(int line, int scale)
+{
+    return renderLine(layoutFor(line), scale);
+}
+
+QImage lyingMatch(int scale)
+{
+    Canvas canvas(59, 19, scale);
     fillGround(canvas, 0x76u);
     SplitMix rng(0x7669697661ull);
     Match m;
@@ -774,23 +879,34 @@ QImage iconImage(int size)
 
 QList<QString> generatedFiles()
 {
-    return {"title1.png", "title2.png", "title3.png", "viiva.png", "strawlot.ico",
-            "icons/16/strawlot.png", "icons/32/strawlot.png", "icons/48/strawlot.png", "icons/128/strawlot.png"};
+    return {"title1.png", "title2.png", "title3.png", "viiva.png",
+            "title1@2x.png", "title2@2x.png", "title3@2x.png", "viiva@2x.png", "strawlot.ico",
+            "icons/16/strawlot.png", "icons/32/strawlot.png", "icons/48/strawlot.png", "icons/128/strawlot.png",
+            "icons/256/strawlot.png", "icons/scalable/strawlot.svg"};
 }
 
 QString writeAll(const QString &outputDir)
 {
     QDir dir(outputDir);
-    for (int line = 1; line <= 3; ++line)
-        if (!titleLine(line).save(dir.filePath(QStringLiteral("title%1.png").arg(line)), "PNG"))
-            return QStringLiteral("cannot write title%1.png").arg(line);
-    if (!lyingMatch().save(dir.filePath("viiva.png"), "PNG"))
-        return QStringLiteral("cannot write viiva.png");
+    for (int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? QStringLiteral(".png") : QStringLiteral("@%1x.png").arg(scale);
+        for (int line = 1; line <= 3; ++line)
+            if (!titleLine(line, scale).save(dir.filePath(QStringLiteral("title%1").arg(line) + suffix), "PNG"))
+                return QStringLiteral("cannot write title%1").arg(line) + suffix;
+        if (!lyingMatch(scale).save(dir.filePath("viiva" + suffix), "PNG"))
+            return QStringLiteral("cannot write viiva") + suffix;
+    }
     QFile ico(dir.filePath("strawlot.ico"));
     if (!ico.open(QIODevice::WriteOnly) || ico.write(icoFile()) < 0)
         return QStringLiteral("cannot write strawlot.ico");
     ico.close();
-    for (int size : {16, 32, 48, 128}) {
+    if (!dir.mkpath("icons/scalable"))
+        return QStringLiteral("cannot create icons/scalable");
+    QFile svg(dir.filePath("icons/scalable/strawlot.svg"));
+    if (!svg.open(QIODevice::WriteOnly) || svg.write(iconSvg()) < 0)
+        return QStringLiteral("cannot write icons/scalable/strawlot.svg");
+    svg.close();
+    for (int size : {16, 32, 48, 128, 256}) {
         const QString sub = QStringLiteral("icons/%1").arg(size);
         if (!dir.mkpath(sub) || !iconImage(size).save(dir.filePath(sub + "/strawlot.png"), "PNG"))
             return QStringLiteral("cannot write %1/strawlot.png").arg(sub);

@@ -15,6 +15,7 @@ namespace strawlot::ui {
 // a picture is decoded where it is asked for.
 class PictureDecoder {
 public:
+    // Decodes the pictures for the application's device pixel ratio.
     explicit PictureDecoder(const QStringList &paths);
     ~PictureDecoder();
     PictureDecoder(const PictureDecoder &) = delete;
@@ -22,6 +23,11 @@ public:
 
     // The picture at a resource path, from the live decoder's thread when it has it.
     static QImage image(const QString &path);
+
+    // The picture drawn for a resource path at a device pixel ratio: above 1 the picture with
+    // twice the pixels per side (title1.png -> title1@2x.png), which Qt's QImage never picks by
+    // itself. It has the same size in logical pixels as the 1x picture.
+    static QImage image(const QString &path, qreal devicePixelRatio);
 
 private:
     std::future<QHash<QString, QImage>> decoding;

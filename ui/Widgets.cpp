@@ -17,10 +17,13 @@ Picture::Picture(QWidget *parent, QColor fill, const QString &image) : QWidget(p
 
 void Picture::paintEvent(QPaintEvent *)
 {
-    if (image.isNull() && !imagePath.isEmpty()) {
-        image = PictureDecoder::image(imagePath);
-        // One look is enough: a picture that failed to decode stays a plain fill.
-        imagePath.clear();
+    // Fetched again only when the window moves to a screen of another pixel density; a picture
+    // that failed to decode stays a plain fill.
+    const qreal ratio = devicePixelRatioF();
+    if (!imagePath.isEmpty() && (!imageFetched || ratio != imageRatio)) {
+        image = PictureDecoder::image(imagePath, ratio);
+        imageFetched = true;
+        imageRatio = ratio;
     }
     QPainter painter(this);
     if (image.isNull())

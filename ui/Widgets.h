@@ -30,6 +30,8 @@ private:
     QColor fill;
     QString imagePath;
     QImage image;
+    bool imageFetched = false;
+    qreal imageRatio = 1.0;
     bool pressed = false;
 };
 

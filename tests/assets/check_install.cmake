@@ -14,7 +14,7 @@ set(expected_files "${desktop}" "${metainfo}")
 set(problems "")
 
 # Every theme icon must be a PNG of the size its folder promises.
-foreach(size IN ITEMS 16 32 48 128)
+foreach(size IN ITEMS 16 32 48 128 256)
     set(icon "${share}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
     list(APPEND expected_files "${icon}")
     if(NOT EXISTS "${icon}")
@@ -31,6 +31,18 @@ foreach(size IN ITEMS 16 32 48 128)
         string(APPEND problems "${icon} is not a ${size}x${size} PNG (${width}x${height})\n")
     endif()
 endforeach()
+
+# And the scalable one an SVG drawing.
+set(svg "${share}/icons/hicolor/scalable/apps/${APP_ID}.svg")
+list(APPEND expected_files "${svg}")
+if(EXISTS "${svg}")
+    file(READ "${svg}" svg_text LIMIT 200)
+    if(NOT svg_text MATCHES "<svg ")
+        string(APPEND problems "${svg} is not an SVG drawing\n")
+    endif()
+else()
+    string(APPEND problems "missing ${svg}\n")
+endif()
 
 file(GLOB_RECURSE installed LIST_DIRECTORIES false "${PREFIX}/*")
 list(SORT installed)

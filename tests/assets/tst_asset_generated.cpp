@@ -52,7 +52,10 @@ void AssetGeneratedTest::committedPicturesMatchTheGenerator_data()
     for (int line = 1; line <= 3; ++line)
         QTest::newRow(qPrintable(QString("title%1").arg(line))) << QString("title%1.png").arg(line) << titleLine(line);
     QTest::newRow("viiva") << "viiva.png" << lyingMatch();
-    for (int size : {16, 32, 48, 128})
+    for (int line = 1; line <= 3; ++line)
+        QTest::newRow(qPrintable(QString("title%1 at 2x").arg(line))) << QString("title%1@2x.png").arg(line) << titleLine(line, 2);
+    QTest::newRow("viiva at 2x") << "viiva@2x.png" << lyingMatch(2);
+    for (int size : {16, 32, 48, 128, 256})
         QTest::newRow(qPrintable(QString("icon %1").arg(size)))
             << QString("icons/%1/strawlot.png").arg(size) << iconImage(size);
 }
@@ -77,6 +80,9 @@ void AssetGeneratedTest::committedIconFileMatchesTheGenerator()
     QFile f(committed("strawlot.ico"));
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
     QCOMPARE(f.readAll(), strawlot::artwork::icoFile());
+    QFile svg(committed("icons/scalable/strawlot.svg"));
+    QVERIFY2(svg.open(QIODevice::ReadOnly), qPrintable(svg.fileName()));
+    QCOMPARE(svg.readAll(), strawlot::artwork::iconSvg());
 }
 
 void AssetGeneratedTest::drawingIsRepeatable()

@@ -40,6 +40,12 @@ bool isFigure(QRgb p)
     return channelDistance(p, kGround) > 12;
 }
 
+// The 2x picture beside a 1x one: title1.png -> title1@2x.png.
+QString atTwice(const QString &path)
+{
+    return QString(path).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+}
+
 QImage load(const QString &path)
 {
     QImage img(path);
@@ -68,6 +74,8 @@ private slots:
     void resourcesAreExactlyTheGamesPictures();
     void picturesHaveTheirSizeAndAre24BitColour_data();
     void picturesHaveTheirSizeAndAre24BitColour();
+    void twiceThePixelsShowTheSameMatches_data();
+    void twiceThePixelsShowTheSameMatches();
     void edgesAreTheGround_data();
     void edgesAreTheGround();
     void titleLinesKeepTheirOverlappingRowsPlain_data();
@@ -82,7 +90,8 @@ private slots:
 void AssetImagesTest::resourcesAreExactlyTheGamesPictures()
 {
     QStringList images = QDir(":/images").entryList(QDir::Files, QDir::Name);
-    QCOMPARE(images, QStringList({"title1.png", "title2.png", "title3.png", "viiva.png"}));
+    QCOMPARE(images, QStringList({"title1.png", "title1@2x.png", "title2.png", "title2@2x.png", "title3.png",
+                                  "title3@2x.png", "viiva.png", "viiva@2x.png"}));
     QCOMPARE(QDir(":/icons").entryList(QDir::Files), QStringList({"strawlot.ico"}));
 }
 
@@ -90,8 +99,48 @@ void AssetImagesTest::picturesHaveTheirSizeAndAre24BitColour_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("size");
-    for (const Picture &p : kPictures)
+    for (const Picture &p : kPictures) {
         QTest::newRow(p.path) << QString(p.path) << QSize(p.width, p.height);
+        const QString twice = atTwice(p.path);
+        QTest::newRow(qPrintable(twice)) << twice << QSize(2 * p.width, 2 * p.height);
+    }
+}
+
+void AssetImagesTest::twiceThePixelsShowTheSameMatches_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const Picture &p : kPictures)
+        QTest::newRow(p.path) << QString(p.path);
+}
+
+void AssetImagesTest::twiceThePixelsShowTheSameMatches()
+{
+    QFETCH(QString, path);
+    const QImage once = load(path), twice = load(atTwice(path));
+    QCOMPARE(twice.size(), 2 * once.size());
+    // Each 2x2 block of the 2x picture, averaged, is the 1x pixel at its place: the same matches
+    // in the same places, to within the finer sampling of their edges.
+    double total = 0;
+    int finer = 0;
+    for (int y = 0; y < once.height(); ++y)
+        for (int x = 0; x < once.width(); ++x) {
+            const QRgb block[4] = {twice.pixel(2 * x, 2 * y), twice.pixel(2 * x + 1, 2 * y),
+                                   twice.pixel(2 * x, 2 * y + 1), twice.pixel(2 * x + 1, 2 * y + 1)};
+            int mean[3] = {0, 0, 0}, spread = 0;
+            for (QRgb p : block) {
+                mean[0] += qRed(p), mean[1] += qGreen(p), mean[2] += qBlue(p);
+                spread = std::max(spread, channelDistance(p, {qRed(block[0]), qGreen(block[0]), qBlue(block[0])}));
+            }
+            for (int &m : mean)
+                m = (m + 2) / 4;
+            total += channelDistance(once.pixel(x, y), mean);
+            finer += spread > 8;
+        }
+    const double meanDifference = total / (once.width() * once.height());
+    QVERIFY2(meanDifference < 3.0, qPrintable(QString("the 2x picture differs from the 1x one by %1 on average").arg(meanDifference)));
+    // ... and not the 1x picture with every pixel doubled: the matches' edges and grain are finer.
+    QVERIFY2(finer > once.width() * once.height() / 50,
+             qPrintable(QString("only %1 blocks of the 2x picture hold finer detail").arg(finer)));
 }
 
 void AssetImagesTest::picturesHaveTheirSizeAndAre24BitColour()

@@ -9,9 +9,11 @@ The game runs as in a desktop session of its own: HOME and XDG_RUNTIME_DIR are f
 directories, a private session bus listens at $XDG_RUNTIME_DIR/bus and a private pulseaudio at
 $XDG_RUNTIME_DIR/pulse/native. From the trace the test finds every file the game or its libraries
 created, wrote, renamed or removed, every file they read, every socket they connected to and every
-program they ran; a change outside $XDG_RUNTIME_DIR and ~/.cache, a read outside the system's
-folders and the session's but of the game's sound module (which it must load), any socket but the
-display, the bus and the sound server, and any program at all fails it. It must end with status 0.
+program they ran; any change outside ~/.cache (in $XDG_RUNTIME_DIR too; device nodes such as
+/dev/null aside), a read outside the system's folders and the session's but of the game's sound
+module (which it must load), any socket but the display, the bus and the sound server, and any
+program at all fails it. ~/.cache is left to the libraries beneath Qt: on a fresh Debian 13, Mesa's
+shader cache appears there. The game must end with status 0.
 """
 
 import glob
@@ -218,13 +220,12 @@ def main():
                 fail("the game ended with status %d" % status)
 
             changes, reads, connects, programs = read_trace(trace, cwd)
-            cache = os.path.join(home, ".cache")
             allowed_sockets = {'"%s"' % bus, '"%s"' % sound, '"/tmp/.X11-unix/X%s"' % display,
                                '@"/tmp/.X11-unix/X%s"' % display}
-            inside = [(c, p) for c, p in changes if p == runtime or p.startswith(runtime + "/")
-                      or p == cache or p.startswith(cache + "/")]
+            cache = os.path.join(home, ".cache")
+            cached = [(c, p) for c, p in changes if p == cache or p.startswith(cache + "/")]
             # Device nodes such as /dev/null are not files anyone keeps; shared memory is.
-            outside = [(c, p) for c, p in changes if (c, p) not in inside
+            written = [(c, p) for c, p in changes if (c, p) not in cached
                        and not (p.startswith("/dev/") and not p.startswith("/dev/shm/"))]
             sockets = sorted({c for c in connects if not any("sun_path=" + s in c for s in allowed_sockets)})
             others = sorted({p for p in programs if p != binary})
@@ -237,13 +238,14 @@ def main():
             read_elsewhere = sorted({p for _, p in reads if p != runtime and not p.startswith(system)} - {module})
 
             print("scenario %s: ended with status 0" % scenario)
-            print("files the game and its libraries changed in $XDG_RUNTIME_DIR and ~/.cache:")
-            for c, p in sorted(set(inside)):
-                print("  %-9s %s" % (c, p.replace(runtime, "$XDG_RUNTIME_DIR").replace(home, "~")))
+            print("files the game and its libraries changed in ~/.cache:")
+            for c, p in sorted(set(cached)):
+                print("  %-9s %s" % (c, p.replace(home, "~")))
             print("sockets connected to:")
             for c in sorted(set(connects)):
                 print("  " + c.replace(runtime, "$XDG_RUNTIME_DIR"))
-            problems = ["%s %s" % cp for cp in sorted(set(outside))] + \
+            problems = ["%s %s" % (c, p.replace(runtime, "$XDG_RUNTIME_DIR").replace(home, "~"))
+                        for c, p in sorted(set(written))] + \
                        ["connected to " + s for s in sockets] + ["ran " + p for p in others] + \
                        ["read " + p for p in read_elsewhere]
             if problems:

@@ -1,0 +1,22 @@
+# Runs Debian's package checker on the package that package.deb built: any error or warning fails.
+file(GLOB debs "${WORK_DIR}/*.deb")
+if(NOT debs)
+    message(FATAL_ERROR "no package in ${WORK_DIR}: package.deb must run first")
+endif()
+find_program(LINTIAN lintian)
+if(NOT LINTIAN)
+    if(DEFINED ENV{CI})
+        message(FATAL_ERROR "lintian is not installed (Debian package lintian)")
+    endif()
+    message("lintian is not installed: skipped")
+    return()
+endif()
+# Info tags are listed too, for the record; only errors and warnings fail the test.
+execute_process(COMMAND ${LINTIAN} --display-info --tag-display-limit 0 ${debs}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" complaints "${out}")
+if(complaints OR NOT rc MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "lintian found errors or warnings (exit ${rc})")
+endif()
+message("lintian: no errors, no warnings")
