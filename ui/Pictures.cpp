@@ -1,7 +1,13 @@
-// Decodes the window's pictures on a thread of their own.
+// The window's pictures: views of the pixels the build laid out, or decoded on a thread of their own.
 #include "Pictures.h"
 
+#include "PixelsHeader.h"
+
 #include <QGuiApplication>
+#include <QResource>
+
+#include <algorithm>
+#include <cstring>
 
 namespace strawlot::ui {
 
@@ -28,17 +34,59 @@ QStringList forRatio(const QStringList &paths, qreal devicePixelRatio)
     return twice;
 }
 
+// ":/images/title1.png" -> ":/pixels/title1.pixels"
+QString laidOutPath(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return QStringLiteral(":/pixels/") + path.mid(slash + 1, dot - slash - 1) + QStringLiteral(".pixels");
+}
+
+// The pixels the build laid out for a picture, viewed in place in the program's read-only data;
+// null where there are none (the 2x pictures) or they do not read as laid out by this build.
+QImage laidOut(const QString &path)
+{
+    const QResource raw(laidOutPath(path));
+    constexpr qint64 headerSize = sizeof(PixelsHeader);
+    if (!raw.isValid() || raw.compressionAlgorithm() != QResource::NoCompression || raw.size() < headerSize)
+        return {};
+    PixelsHeader header;
+    std::memcpy(&header, raw.data(), sizeof header);
+    if (header.mark != PixelsHeader::expectedMark || header.bytesPerLine < 4 * header.width
+        || raw.size() < headerSize + qint64(header.bytesPerLine) * header.height)
+        return {};
+    const uchar *bits = raw.data() + headerSize;
+    const QImage view(bits, int(header.width), int(header.height), int(header.bytesPerLine), QImage::Format_RGB32);
+    // QImage wants its rows on 32-bit boundaries; resource data normally is, but need not be.
+    return reinterpret_cast<quintptr>(bits) % 4 == 0 ? view : view.copy();
+}
+
+QImage load(const QString &path)
+{
+    QImage image = laidOut(path);
+    return image.isNull() ? QImage(path) : image;
+}
+
 } // namespace
 
 PictureDecoder::PictureDecoder(const QStringList &paths)
-    : decoding(std::async(std::launch::async, [paths = forRatio(paths, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0)] {
-          QHash<QString, QImage> images;
-          for (const QString &path : paths)
-              images.insert(path, QImage(path));
-          return images;
-      }))
 {
     live = this;
+    const QStringList wanted = forRatio(paths, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    // At 1x every picture is laid out already and there is nothing to start a thread for.
+    if (std::all_of(wanted.begin(), wanted.end(), [this](const QString &path) {
+            QImage view = laidOut(path);
+            decoded.insert(path, view);
+            return !view.isNull();
+        }))
+        return;
+    decoded.clear();
+    decoding = std::async(std::launch::async, [wanted] {
+        QHash<QString, QImage> images;
+        for (const QString &path : wanted)
+            images.insert(path, load(path));
+        return images;
+    });
 }
 
 PictureDecoder::~PictureDecoder()
@@ -55,7 +103,7 @@ QImage PictureDecoder::image(const QString &path)
         if (auto it = live->decoded.constFind(path); it != live->decoded.constEnd())
             return *it;
     }
-    return QImage(path);
+    return load(path);
 }
 
 QImage PictureDecoder::image(const QString &path, qreal devicePixelRatio)

@@ -9,13 +9,14 @@
 
 namespace strawlot::ui {
 
-// Decoding the title pictures is the largest single piece of work before the first frame, and
-// it needs nothing of the window: while a PictureDecoder lives, it runs beside the building of
-// the window and each picture waits for it only when first painted. Without one (tests, tools),
-// a picture is decoded where it is asked for.
+// Decoding the title pictures was once the largest single piece of work before the first frame.
+// At 1x the build lays out their pixels ready to paint, and a picture is a view of those bytes
+// with nothing to decode. The 2x pictures are decoded: while a PictureDecoder lives, beside the
+// building of the window, each picture waiting for it only when first painted. Without one
+// (tests, tools), a picture is made where it is asked for.
 class PictureDecoder {
 public:
-    // Decodes the pictures for the application's device pixel ratio.
+    // Makes the pictures for the application's device pixel ratio ready.
     explicit PictureDecoder(const QStringList &paths);
     ~PictureDecoder();
     PictureDecoder(const PictureDecoder &) = delete;

@@ -1,9 +1,11 @@
 // Start-up: the title screen, exactly, and nothing the title screen does not show.
 #include "WindowFixture.h"
 
+#include "Pictures.h"
 #include "Random.h"
 
 #include <QLabel>
+#include <QResource>
 
 #include <chrono>
 #include <vector>
@@ -29,6 +31,29 @@ struct TimerEvents : QObject {
 class TitleTest : public QObject {
     Q_OBJECT
 private slots:
+    // The build lays out the 1x pictures' pixels, so the title screen decodes nothing: each picture
+    // is a view of those bytes in the program's data, and they are the PNG's own pixels.
+    void titlePicturesAreViewsOfTheirLaidOutPixels_data()
+    {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("pixels");
+        for (const char *name : {"title1", "title2", "title3", "viiva"})
+            QTest::newRow(name) << QStringLiteral(":/images/%1.png").arg(QLatin1String(name))
+                                << QStringLiteral(":/pixels/%1.pixels").arg(QLatin1String(name));
+    }
+
+    void titlePicturesAreViewsOfTheirLaidOutPixels()
+    {
+        QFETCH(QString, image);
+        QFETCH(QString, pixels);
+        const QImage have = ui::PictureDecoder::image(image);
+        const QResource laidOut(pixels);
+        QVERIFY(laidOut.isValid());
+        QCOMPARE(laidOut.compressionAlgorithm(), QResource::NoCompression);
+        QCOMPARE(have.constBits(), laidOut.data() + 16);
+        QCOMPARE(have, QImage(image).convertToFormat(QImage::Format_RGB32));
+    }
+
     void startUpShowsTheTitlePicturesAndTheCreditsOnTheTitleBrown()
     {
         RealWindow w;
