@@ -10,6 +10,28 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+
+namespace {
+
+// Sets the window icon once the window has painted its first frame: the icon is decoded through an
+// image plugin, and nothing in that frame shows it.
+class IconAfterFirstFrame : public QObject {
+public:
+    explicit IconAfterFirstFrame(QWidget *painted) { painted->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/strawlot.ico"))); });
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int, char **argv)
 {
@@ -18,13 +40,12 @@ int main(int, char **argv)
     int argc = 1;
     char *args[] = {argv[0], nullptr};
     QApplication app(argc, args);
-    // The title pictures decode beside the building of the window, off the way to the first frame.
+    // The title pictures are ready to paint (at 2x they decode beside the building of the window).
     const strawlot::ui::PictureDecoder pictures(strawlot::ui::pictureFiles());
     QApplication::setApplicationName(QStringLiteral("strawlot"));
     QApplication::setApplicationVersion(QStringLiteral(STRAWLOT_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("io.github.strawlot.Strawlot"));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/strawlot.ico")));
 
     // The form's widgets, the game's window on them, and the rules acting on that window.
     strawlot::ui::Frmstrawlot form;
@@ -35,6 +56,7 @@ int main(int, char **argv)
     rules.Form_Load();
     if (QScreen *screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());
+    const IconAfterFirstFrame icon(form.surface());
     form.show();
     const strawlot::app::CloseOnSignal closeOnSignal(&form);
     return QApplication::exec();
