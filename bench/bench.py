@@ -291,10 +291,10 @@ def main():
               f"| {ratio} | {verdict} |")
 
     row("start to window mapped", "map", "ms", 1000, 1, bare, None)
-    row("start to first painted frame", "frame", "ms", 1000, 1, bare, 1.15)
-    row("CPU time from start to first frame", "cpu0", "ms", 1000, 1, bare, None)
+    row("start to first painted frame", "frame", "ms", 1000, 1, bare, 1.1)
+    row("CPU time from start to first frame", "cpu0", "ms", 1000, 1, bare, 1.1)
     row("resident memory (VmRSS)", "rss", "MiB", 1 / 1024, 1, bare, None)
-    row("peak memory (VmHWM)", "hwm", "MiB", 1 / 1024, 1, bare, 1.3)
+    row("peak memory (VmHWM)", "hwm", "MiB", 1 / 1024, 1, bare, 1.15)
     mapped, floor = game["libs"][-1], bare["libs"][-1]
     print(f"| shared libraries mapped on the title screen | {len(mapped)} | {len(floor)} | "
           f"{len(mapped) / len(floor):.2f} | |")
