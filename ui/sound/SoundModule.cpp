@@ -148,8 +148,8 @@ void onStreamState(pa_stream *stream, void *userdata)
 
 void startStream(Sound *s)
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(s->run.rate), 1};
-    s->stream = pa_stream_new(s->context, "beeps", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(s->run.rate), 1};
+    s->stream = pa_stream_new(s->context, "beeps", &format, nullptr);
     if (!s->stream) {
         lose(s);
         return;
