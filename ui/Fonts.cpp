@@ -2,6 +2,7 @@
 #include "Fonts.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
 namespace strawlot::ui {
 
@@ -16,8 +17,16 @@ QFont fontFor(Face face)
     case Face::Title: pixels = 64; break;    // 48 point
     }
     // Arial Black where it is installed; elsewhere Lato's black italic, never a regular weight.
+    // Arial Black is asked for only where the font database has it: a family it lacks sends the
+    // first text into fontconfig's search for substitutes, about a third of what the title
+    // screen's first frame costs beyond a bare window's, only to land on Lato all the same.
+    static const QStringList families = [] {
+        const QString arialBlack = QStringLiteral("Arial Black"), lato = QStringLiteral("Lato");
+        return QFontDatabase::families().contains(arialBlack, Qt::CaseInsensitive) ? QStringList{arialBlack, lato}
+                                                                                  : QStringList{lato};
+    }();
     QFont font;
-    font.setFamilies({QStringLiteral("Arial Black"), QStringLiteral("Lato")});
+    font.setFamilies(families);
     font.setItalic(true);
     font.setWeight(QFont::Black);
     font.setPixelSize(pixels);
