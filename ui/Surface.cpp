@@ -11,22 +11,34 @@ namespace strawlot::ui {
 
 QRgb toRgb(Colour colour) { return qRgb(redOf(colour), greenOf(colour), blueOf(colour)); }
 
-Surface::Surface(QWidget *parent)
-    : QWidget(parent), pixels(clientWidth, clientHeight, QImage::Format_RGB32), back(FormGrey)
+Surface::Surface(QWidget *parent) : QWidget(parent), back(FormGrey) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+QImage &Surface::canvas()
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    pixels.fill(toRgb(back));
+    if (pixels.isNull())
+        pixels = image();
+    return pixels;
+}
+
+QImage Surface::image() const
+{
+    if (!pixels.isNull())
+        return pixels;
+    QImage plain(clientWidth, clientHeight, QImage::Format_RGB32);
+    plain.fill(toRgb(back));
+    return plain;
 }
 
 void Surface::fillRect(int x1, int y1, int x2, int y2, Colour colour)
 {
     const QRect area = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
-                           .intersected(pixels.rect());
+                           .intersected(QRect(0, 0, clientWidth, clientHeight));
     if (area.isEmpty())
         return;
     const QRgb rgb = toRgb(colour);
+    QImage &target = canvas();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(pixels.scanLine(y));
+        auto *line = reinterpret_cast<QRgb *>(target.scanLine(y));
         std::fill(line + area.left(), line + area.right() + 1, rgb);
     }
     update(area);
@@ -39,6 +51,7 @@ void Surface::circle(int cx, int cy, int r, Colour colour)
     if (r < 1)
         return;
     const QRgb rgb = toRgb(colour);
+    QImage &target = canvas();
     const int inner = (r - 1) * (r - 1);
     const int outer = r * r;
     for (int dy = -r; dy <= r; ++dy)
@@ -46,15 +59,15 @@ void Surface::circle(int cx, int cy, int r, Colour colour)
             const int d2 = dx * dx + dy * dy;
             const bool onRing = d2 <= outer && (d2 > inner || r == 1);
             const int x = cx + dx, y = cy + dy;
-            if (onRing && pixels.rect().contains(x, y))
-                pixels.setPixel(x, y, rgb);
+            if (onRing && target.rect().contains(x, y))
+                target.setPixel(x, y, rgb);
         }
     update(QRect(cx - r, cy - r, 2 * r + 1, 2 * r + 1));
 }
 
 void Surface::clear()
 {
-    pixels.fill(toRgb(back));
+    pixels = QImage();
     update();
 }
 
@@ -110,7 +123,10 @@ void Surface::paintEvent(QPaintEvent *event)
     // At a scale factor above 1 the image is scaled without smoothing, so heads stay crisp.
     QPainter painter(this);
     const QRect r = event->rect();
-    painter.drawImage(r, pixels, r);
+    if (pixels.isNull())
+        painter.fillRect(r, QColor(toRgb(back)));
+    else
+        painter.drawImage(r, pixels, r);
 }
 
 } // namespace strawlot::ui

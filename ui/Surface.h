@@ -12,12 +12,14 @@ namespace strawlot::ui {
 
 // Drawings lie beneath every control, because the controls are this widget's children.
 // Painted without anti-aliasing, so painting a head over in the board grey removes every
-// pixel that painting it black set.
+// pixel that painting it black set. A surface with nothing drawn on it since it was cleared
+// holds no picture at all and paints its background colour: the title screen is such a one.
 class Surface : public QWidget {
 public:
     explicit Surface(QWidget *parent = nullptr);
 
-    const QImage &image() const { return pixels; }
+    // What the surface shows, drawn on or not.
+    QImage image() const;
     Colour background() const { return back; }
 
     // The toolkit's primitives: both corners of a rectangle are inside it.
@@ -41,8 +43,10 @@ protected:
 private:
     void head(int cx, int cy, Colour colour);
     void paintOver(const Rect &r);
+    // The picture to draw on, made from the background when nothing has been drawn yet.
+    QImage &canvas();
 
-    QImage pixels;
+    QImage pixels; // null while nothing is drawn
     Colour back;
 };
 
