@@ -10,28 +10,6 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
-
-namespace {
-
-// Sets the window icon once the window has painted its first frame: the icon is decoded through an
-// image plugin, and nothing in that frame shows it.
-class IconAfterFirstFrame : public QObject {
-public:
-    explicit IconAfterFirstFrame(QWidget *painted) { painted->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/strawlot.ico"))); });
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int, char **argv)
 {
@@ -56,7 +34,9 @@ int main(int, char **argv)
     rules.Form_Load();
     if (QScreen *screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());
-    const IconAfterFirstFrame icon(form.surface());
+    // The icon is decoded through an image plugin, and nothing in the first frame shows it.
+    QObject::connect(&form, &strawlot::ui::Frmstrawlot::firstFramePainted, &form,
+                     [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/strawlot.ico"))); });
     form.show();
     const strawlot::app::CloseOnSignal closeOnSignal(&form);
     return QApplication::exec();

@@ -24,6 +24,7 @@ namespace {
 struct Exposed {
     QWidget *window;
     ControlLookup control;
+    ControlLookup made;
     QHash<QWidget *, QString> heard; // what a listening tool was last told, by control
 };
 
@@ -53,7 +54,7 @@ std::optional<Found> find(const Exposed &e, const QWidget *widget)
 {
     for (const ControlRow &row : controlTable())
         for (int i = 0; i < static_cast<int>(row.rects.size()); ++i)
-            if (e.control(row.id, i) == widget)
+            if (e.made(row.id, i) == widget)
                 return Found{row.id, i, row.kind};
     return std::nullopt;
 }
@@ -268,10 +269,10 @@ QString accessibleDescription(const ControlLookup &control, Control c, int)
     return {};
 }
 
-void exposeToAssistiveTechnology(QWidget *window, ControlLookup control)
+void exposeToAssistiveTechnology(QWidget *window, ControlLookup control, ControlLookup made)
 {
     QAccessible::installFactory(interfaceFor);
-    exposed().push_back(std::make_shared<Exposed>(Exposed{window, std::move(control), {}}));
+    exposed().push_back(std::make_shared<Exposed>(Exposed{window, std::move(control), std::move(made), {}}));
 }
 
 void withdrawFromAssistiveTechnology(QWidget *window)

@@ -23,8 +23,9 @@ using ControlLookup = std::function<QWidget *(Control, int)>;
 
 // Lets assistive technology see the controls of `window`: the controls a click reaches are push
 // buttons with a press action, the labels that show a figure say what it counts, and the title
-// pictures read as one title. Nothing is built until a tool asks.
-void exposeToAssistiveTechnology(QWidget *window, ControlLookup control);
+// pictures read as one title. Nothing is built until a tool asks. `control` finds a control,
+// making it if need be; `made` only among those made already.
+void exposeToAssistiveTechnology(QWidget *window, ControlLookup control, ControlLookup made);
 void withdrawFromAssistiveTechnology(QWidget *window);
 
 // Tells a listening tool which names and descriptions of the window's controls a handler changed,

@@ -9,9 +9,11 @@
 #include "Widgets.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace strawlot::ui {
 
@@ -27,7 +29,7 @@ T pick(const std::vector<T> &oneOrEach, int index)
     return oneOrEach.size() == 1 ? oneOrEach.front() : oneOrEach.at(static_cast<size_t>(index));
 }
 
-QWidget *make(const ControlRow &row, const QString &text, QWidget *board)
+QWidget *widgetFor(const ControlRow &row, const QString &text, QWidget *board)
 {
     switch (row.kind) {
     case Kind::Label: {
@@ -67,33 +69,110 @@ void colour(QWidget *w, const ControlRow &row)
 Frmstrawlot::Frmstrawlot(QWidget *parent) : QMainWindow(parent)
 {
     // First, for a screen reader may ask about a control as soon as it is made.
-    exposeToAssistiveTechnology(this, [this](Control c, int i) { return control(c, i); });
+    exposeToAssistiveTechnology(
+        this, [this](Control c, int i) { return control(c, i); }, [this](Control c, int i) { return madeControl(c, i); });
     setWindowTitle(QStringLiteral("STRAWLOT"));
     board = new Surface(this);
     board->setFixedSize(clientWidth, clientHeight);
+    board->installEventFilter(this);
     setCentralWidget(board);
-    buildControls();
     buildMenu();
     setFixedSize(sizeHint());
 }
 
 Frmstrawlot::~Frmstrawlot() { withdrawFromAssistiveTechnology(this); }
 
-void Frmstrawlot::buildControls()
+QWidget *Frmstrawlot::madeControl(Control c, int index) const
 {
-    for (const ControlRow &row : controlTable()) {
-        auto &list = widgets[static_cast<size_t>(row.id)];
-        for (int i = 0; i < static_cast<int>(row.rects.size()); ++i) {
-            QWidget *w = make(row, pick(row.texts, i), board);
-            if (row.kind == Kind::Label || row.back)
-                colour(w, row);
-            if (row.face != Face::Default || row.kind == Kind::Label || row.kind == Kind::Button)
-                w->setFont(fontFor(row.face));
-            w->setGeometry(row.rects[static_cast<size_t>(i)]);
-            w->setVisible(row.visible);
-            list.push_back(w);
-        }
+    const auto &list = widgets[static_cast<size_t>(c)];
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : nullptr;
+}
+
+QWidget *Frmstrawlot::control(Control c, int index) const
+{
+    if (c == Control::mnusound || index < 0 || index >= controlCount(c))
+        return nullptr;
+    if (widgets[static_cast<size_t>(c)].empty())
+        make(rowOf(c));
+    return madeControl(c, index);
+}
+
+void Frmstrawlot::setShown(Control c, int index, bool shown)
+{
+    if (QWidget *w = madeControl(c, index))
+        w->setVisible(shown);
+    else if (c != Control::mnusound && index >= 0 && index < controlCount(c))
+        shownOnceMade[{c, index}] = shown;
+}
+
+bool Frmstrawlot::shownWhenMade(const ControlRow &row, int index) const
+{
+    const auto asked = shownOnceMade.find({row.id, index});
+    return asked == shownOnceMade.end() ? row.visible : asked->second;
+}
+
+void Frmstrawlot::make(const ControlRow &row) const
+{
+    // The row lies below the first row after it in the table that is made already.
+    const std::vector<ControlRow> &table = controlTable();
+    QWidget *below = nullptr;
+    for (auto later = table.begin() + (&row - table.data()) + 1; later != table.end() && !below; ++later)
+        below = madeControl(later->id);
+
+    auto &list = widgets[static_cast<size_t>(row.id)];
+    for (int i = 0; i < static_cast<int>(row.rects.size()); ++i) {
+        QWidget *w = widgetFor(row, pick(row.texts, i), board);
+        if (row.kind == Kind::Label || row.back)
+            colour(w, row);
+        if (row.face != Face::Default || row.kind == Kind::Label || row.kind == Kind::Button)
+            w->setFont(fontFor(row.face));
+        w->setGeometry(row.rects[static_cast<size_t>(i)]);
+        w->setVisible(shownWhenMade(row, i));
+        if (below)
+            w->stackUnder(below);
+        if (auto *button = qobject_cast<QPushButton *>(w))
+            connect(button, &QPushButton::clicked, button, [this, c = row.id, i] { click(c, i); });
+        else if (row.kind == Kind::Stick)
+            connect(static_cast<Picture *>(w), &Picture::clicked, w, [this, c = row.id, i] { click(c, i); });
+        list.push_back(w);
     }
+}
+
+void Frmstrawlot::makeWhatShows() const
+{
+    for (const ControlRow &row : controlTable())
+        for (int i = 0; i < static_cast<int>(row.rects.size()); ++i)
+            if (shownWhenMade(row, i)) {
+                control(row.id, i);
+                break;
+            }
+}
+
+void Frmstrawlot::makeEveryControl()
+{
+    for (const ControlRow &row : controlTable())
+        control(row.id);
+}
+
+bool Frmstrawlot::event(QEvent *event)
+{
+    // Sent as the window shows, before it maps: what its first frame shows is made by then.
+    if (event->type() == QEvent::Show)
+        makeWhatShows();
+    return QMainWindow::event(event);
+}
+
+bool Frmstrawlot::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == board && event->type() == QEvent::Paint) {
+        board->removeEventFilter(this);
+        // Once the frame is out: the controls it did not show, then whatever else waited for it.
+        QTimer::singleShot(0, this, [this] {
+            makeEveryControl();
+            emit firstFramePainted();
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Frmstrawlot::buildMenu()
@@ -109,28 +188,30 @@ void Frmstrawlot::buildMenu()
     giveMenuKeys(menuBar(), mnufile);
 }
 
+void Frmstrawlot::click(Control c, int index) const
+{
+    if (!rules)
+        return;
+    switch (c) {
+    case Control::Pictikku: rules->Pictikku_Click(index); break;
+    case Control::Picbtikku: rules->Picbtikku_Click(index); break;
+    case Control::Picvedettylyhyt: rules->Picvedettylyhyt_Click(); break;
+    case Control::Picvedettykeski: rules->Picvedettykeski_Click(); break;
+    case Control::Picvedettypitka: rules->Picvedettypitka_Click(); break;
+    case Control::Picvedettyxl: rules->Picvedettyxl_Click(); break;
+    case Control::Cmdjatko: rules->Cmdjatko_Click(); break;
+    case Control::Cmdfinal: rules->Cmdfinal_Click(); break;
+    default: break;
+    }
+}
+
 void Frmstrawlot::handEventsTo(Game &game)
 {
+    // The clicks of the sticks and buttons go to the rules through click(), whenever they are made.
     rules = &game;
-    auto onClick = [this](Control c, int index, auto handler) {
-        QWidget *w = control(c, index);
-        if (auto *button = qobject_cast<QPushButton *>(w))
-            connect(button, &QPushButton::clicked, this, handler);
-        else
-            connect(static_cast<Picture *>(w), &Picture::clicked, this, handler);
-    };
-    for (int i = 0; i < stickCount; ++i)
-        onClick(Control::Pictikku, i, [&game, i] { game.Pictikku_Click(i); });
-    for (int i = 0; i < bonusStickCount; ++i)
-        onClick(Control::Picbtikku, i, [&game, i] { game.Picbtikku_Click(i); });
-    onClick(Control::Picvedettylyhyt, 0, [&game] { game.Picvedettylyhyt_Click(); });
-    onClick(Control::Picvedettykeski, 0, [&game] { game.Picvedettykeski_Click(); });
-    onClick(Control::Picvedettypitka, 0, [&game] { game.Picvedettypitka_Click(); });
-    onClick(Control::Picvedettyxl, 0, [&game] { game.Picvedettyxl_Click(); });
-    onClick(Control::Cmdjatko, 0, [&game] { game.Cmdjatko_Click(); });
-    onClick(Control::Cmdfinal, 0, [&game] { game.Cmdfinal_Click(); });
     // A fresh game begins in silence, and the sounds it will need start loading.
     connect(mnustart, &QAction::triggered, this, [this, &game] {
+        makeEveryControl();
         sound.gameStarts();
         game.mnustart_Click();
     });
@@ -144,12 +225,6 @@ void Frmstrawlot::handEventsTo(Game &game)
     });
     connect(mnusound, &QAction::triggered, this, [&game] { game.mnusound_Click(); });
     connect(mnuend, &QAction::triggered, this, [&game] { game.mnuend_Click(); });
-}
-
-QWidget *Frmstrawlot::control(Control c, int index) const
-{
-    const auto &list = widgets[static_cast<size_t>(c)];
-    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : nullptr;
 }
 
 } // namespace strawlot::ui

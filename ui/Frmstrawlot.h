@@ -8,6 +8,8 @@
 #include <QMainWindow>
 
 #include <array>
+#include <map>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -19,9 +21,15 @@ class Game;
 namespace strawlot::ui {
 
 class Keyboard;
+struct ControlRow;
 
 // The form of the game's design: it holds every control from start-up to the end and hands each
 // event to its handler in the rules. What the rules do to it goes through GameWindow.
+//
+// A control is made when it is first asked for, or as the window shows if it is to be seen; every
+// other one right after the first frame, so that only what the title screen shows is made before
+// it. Whenever a control is made, it lies in the stacking order of the control
+// table, as if all had been made at once.
 class Frmstrawlot : public QMainWindow {
     Q_OBJECT
 public:
@@ -31,8 +39,15 @@ public:
     // Every click and menu command from now on goes to its handler in `rules`.
     void handEventsTo(Game &rules);
 
-    // A control by name and array index; null for an index the array does not have.
+    // A control by name and array index, made now if it was not yet; null for an index the array
+    // does not have.
     QWidget *control(Control c, int index = 0) const;
+    // The same, only if it has been made.
+    QWidget *madeControl(Control c, int index = 0) const;
+    // Shows or hides a control; one not made yet takes that state when it is made.
+    void setShown(Control c, int index, bool shown);
+    // Makes every control not made yet.
+    void makeEveryControl();
     QAction *action(Control c) const { return c == Control::mnusound ? mnusound : nullptr; }
     QAction *startAction() const { return mnustart; }
     QAction *quitAction() const { return mnuend; }
@@ -45,8 +60,19 @@ public:
     const Game &game() const { return *rules; }
     Game &gameForTest() { return *rules; }
 
+signals:
+    // The window has painted its first frame.
+    void firstFramePainted();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void buildControls();
+    void make(const ControlRow &row) const;
+    void makeWhatShows() const;
+    bool shownWhenMade(const ControlRow &row, int index) const;
+    void click(Control c, int index) const;
     void buildMenu();
 
     Beeper sound;
@@ -54,7 +80,8 @@ private:
     QAction *mnustart = nullptr;
     QAction *mnusound = nullptr;
     QAction *mnuend = nullptr;
-    std::array<std::vector<QWidget *>, controlKinds> widgets;
+    mutable std::array<std::vector<QWidget *>, controlKinds> widgets; // empty until made
+    std::map<std::pair<Control, int>, bool> shownOnceMade;
     Game *rules = nullptr;
     Keyboard *keys = nullptr;
 };

@@ -16,11 +16,7 @@ void GameWindow::handTicksTo(Game &rules)
     tmr1.onTick([&rules] { rules.Tmr1_Timer(); });
 }
 
-void GameWindow::setVisible(Control c, int index, bool visible)
-{
-    if (QWidget *w = form.control(c, index))
-        w->setVisible(visible);
-}
+void GameWindow::setVisible(Control c, int index, bool visible) { form.setShown(c, index, visible); }
 
 void GameWindow::setEnabled(Control c, int index, bool enabled)
 {

@@ -1,11 +1,16 @@
 // The window as created: every control's place, size, text, colours and visibility, and its fonts.
 #include "WindowFixture.h"
 
+#include "Layout.h"
+
 #include <QAccessible>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+
+#include <algorithm>
+#include <random>
 
 using namespace strawlot;
 using namespace strawlot::test;
@@ -102,8 +107,10 @@ std::vector<Want> expected()
     return w;
 }
 
-// A window as created, before its load handler.
+// A window as created, before its load handler, with every control made as they are after its
+// first frame.
 struct Created {
+    Created() { w.makeEveryControl(); }
     ui::Frmstrawlot w;
 };
 
@@ -138,6 +145,36 @@ private slots:
                 QCOMPARE(QColor(pixels.pixel(r.bottomRight())), want.colour);
             }
         }
+    }
+
+    // Controls are made when first asked for; in whatever order, each lies in the stacking order of
+    // the control table, above the rows before it and below the rows after it.
+    void controlsLieInTheTablesOrderWhateverOrderTheyAreMadeIn_data()
+    {
+        QTest::addColumn<QList<int>>("order");
+        QList<int> forwards;
+        for (int row = 0; row < static_cast<int>(ui::controlTable().size()); ++row)
+            forwards << row;
+        QList<int> backwards(forwards.rbegin(), forwards.rend());
+        QList<int> shuffled = forwards;
+        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(20261213));
+        QTest::newRow("table order") << forwards;
+        QTest::newRow("backwards") << backwards;
+        QTest::newRow("shuffled") << shuffled;
+    }
+
+    void controlsLieInTheTablesOrderWhateverOrderTheyAreMadeIn()
+    {
+        QFETCH(QList<int>, order);
+        ui::Frmstrawlot w;
+        const auto &table = ui::controlTable();
+        for (int row : order)
+            QVERIFY(w.control(table[static_cast<size_t>(row)].id));
+        QList<QWidget *> stacked;
+        for (const ui::ControlRow &row : table)
+            for (int i = 0; i < controlCount(row.id); ++i)
+                stacked << w.madeControl(row.id, i);
+        QCOMPARE(w.surface()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly), stacked);
     }
 
     void theWindowHasItsCaptionMenuAndAFixedClientArea()

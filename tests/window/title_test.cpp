@@ -1,6 +1,7 @@
 // Start-up: the title screen, exactly, and nothing the title screen does not show.
 #include "WindowFixture.h"
 
+#include "Layout.h"
 #include "Pictures.h"
 #include "Random.h"
 
@@ -52,6 +53,32 @@ private slots:
         QCOMPARE(laidOut.compressionAlgorithm(), QResource::NoCompression);
         QCOMPARE(have.constBits(), laidOut.data() + 16);
         QCOMPARE(have, QImage(image).convertToFormat(QImage::Format_RGB32));
+    }
+
+    // The first frame needs the title pictures and the credits alone. Every other control is made
+    // right after it, and lies where the control table puts it, hidden as the title screen asked.
+    void onlyWhatTheTitleShowsIsMadeBeforeTheFirstFrame()
+    {
+        RealWindow w; // loaded and shown, its first frame not yet painted
+        const QList<Control> title = {Control::Lblquellum, Control::Lblwritten, Control::Pictitle1,
+                                      Control::Pictitle2,  Control::Pictitle3,  Control::Picviiva};
+        for (const ui::ControlRow &row : ui::controlTable())
+            QVERIFY2((w->madeControl(row.id) != nullptr) == title.contains(row.id),
+                     qPrintable(QStringLiteral("control %1").arg(int(row.id))));
+
+        QVERIFY(QTest::qWaitForWindowExposed(w.w.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(w->madeControl(Control::Cmdjatko), 10000);
+        QList<QWidget *> stacked;
+        for (const ui::ControlRow &row : ui::controlTable())
+            for (int i = 0; i < controlCount(row.id); ++i) {
+                QWidget *made = w->madeControl(row.id, i);
+                QVERIFY(made);
+                stacked << made;
+                const bool shown = title.contains(row.id);
+                QVERIFY2(made->isVisibleTo(w->surface()) == shown,
+                         qPrintable(QStringLiteral("control %1[%2]").arg(int(row.id)).arg(i)));
+            }
+        QCOMPARE(w->surface()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly), stacked);
     }
 
     void startUpShowsTheTitlePicturesAndTheCreditsOnTheTitleBrown()
