@@ -110,26 +110,68 @@ class Bench:
         proc = subprocess.Popen(self.programs[name], env=self.env(), stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
         deadline = t0 + 30
-        window = self._next_event(lambda e: e.type == X.MapNotify and not e.override, deadline,
-                                  f"window of {name} mapped").window
+        # Every window the program makes is watched from its creation on, so that no change of its
+        # pixels can come before its watch: the DAMAGE extension reports each rectangle painted.
+        watches, window = {}, None
+        while window is None:
+            e = self._next_event(lambda e: e.type in (X.CreateNotify, X.MapNotify) and not e.override, deadline,
+                                 f"window of {name} mapped")
+            if e.type == X.CreateNotify:
+                watches[e.window.id] = e.window.damage_create(damage.DamageReportRawRectangles)
+            else:
+                window = e.window
         mapped = time.monotonic() - t0
+        watch = watches[window.id]
         top = window.get_geometry().height - CLIENT_H
-        # From here the server reports every change of the window's pixels; each is checked for a
-        # whole frame, which has no black of the root left in the client area.
-        watch = window.damage_create(damage.DamageReportNonEmpty)
+        # The first frame is the moment the rectangles painted have covered the whole client area:
+        # its time and the program's CPU time are read then, as the report arrives. Only then is the
+        # window looked at, for a whole frame has no black of the root left in the client area; that
+        # look takes tens of milliseconds, and the program goes on meanwhile with what follows its
+        # first frame, which is no part of it.
+        covered = bytearray(CLIENT_W * CLIENT_H)
         while True:
+            e = self._next_event(lambda e: e.type == self.damage_notify and e.damage == watch, deadline,
+                                 f"whole frame painted by {name}")
+            left, right = max(e.area.x, 0), min(e.area.x + e.area.width, CLIENT_W)
+            if right > left:
+                painted = b"\1" * (right - left)
+                for y in range(max(e.area.y - top, 0), min(e.area.y - top + e.area.height, CLIENT_H)):
+                    covered[y * CLIENT_W + left:y * CLIENT_W + right] = painted
+            if covered.count(0):
+                continue
+            frame, cpu = time.monotonic() - t0, run_seconds(proc.pid)
             img = window.get_image(0, top, CLIENT_W, CLIENT_H, X.ZPixmap, 0xFFFFFFFF)
             data = bytearray(img.data)
             data[3::4] = bytes(len(data) // 4)
             if array("I", bytes(data)).count(0) == 0:
                 break
-            self._next_event(lambda e: e.type == self.damage_notify and e.damage == watch, deadline,
-                             f"whole frame painted by {name}")
-            self.dpy.damage_subtract(watch)
-        frame = time.monotonic() - t0
-        cpu = run_seconds(proc.pid)
-        self.dpy.damage_destroy(watch)
+            covered = bytearray(CLIENT_W * CLIENT_H)  # not yet the frame: count again from here
+        for w in watches.values():
+            self.dpy.damage_destroy(w)
         return proc, window, mapped, frame, cpu
+
+    def instructions_to_first_frame(self, name):
+        """Instructions a program runs from its start to the end of its first paint, counted by
+        callgrind: the same count for the same binary on every run, whatever else the machine does."""
+        prefix = os.path.join(self.tmp, "callgrind.start." + re.sub(r"\W", "-", name))
+        proc = subprocess.Popen(["valgrind", "--tool=callgrind", f"--callgrind-out-file={prefix}",
+                                 "--dump-after=QWidgetRepaintManager::paintAndFlush*"] + self.programs[name],
+                                env=self.env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
+        deadline, total = time.monotonic() + 300, None
+        try:
+            while total is None:
+                if time.monotonic() > deadline or proc.poll() is not None:
+                    raise RuntimeError(f"no first frame of {name} under callgrind")
+                time.sleep(0.2)
+                if os.path.exists(prefix + ".1"):
+                    with open(prefix + ".1") as f:
+                        found = re.search(r"^totals: (\d+)", f.read(), re.M)
+                    total = int(found.group(1)) if found else None
+        finally:
+            proc.kill()
+            proc.wait()
+        return total
 
     def close(self, proc, window):
         protocols = self.dpy.intern_atom("WM_PROTOCOLS")
@@ -319,6 +361,15 @@ def main():
 
     if args.skip_callgrind:
         return
+    print("\n## Instructions from start to the first frame (callgrind)\n")
+    print("| program | instructions | against the bare window |")
+    print("| --- | --- | --- |")
+    with Bench(args.build) as bench:
+        counts = {name: bench.instructions_to_first_frame(name) for name in ("bare", "strawlot")}
+    print(f"| bare | {counts['bare']:,} | |")
+    ratio = counts["strawlot"] / counts["bare"]
+    print(f"| strawlot | {counts['strawlot']:,} | {ratio:.3f} (≤ 1.1 {'met' if ratio <= 1.1 else 'MISSED'}) |")
+
     out = args.callgrind_out or tempfile.mkdtemp(prefix="strawlot-callgrind-")
     os.makedirs(out, exist_ok=True)
     print("\n## Instructions (callgrind, offscreen, no sound server)\n")
