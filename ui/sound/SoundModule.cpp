@@ -64,6 +64,29 @@ void finish(Sound *s, int event)
         s->report(s->listener, number, event);
 }
 
+// A stream and a context are let go of alike: no more state callbacks, disconnected if the
+// connection still holds, and unreferenced.
+void stopCallingBack(pa_stream *p) { pa_stream_set_state_callback(p, nullptr, nullptr); }
+void stopCallingBack(pa_context *p) { pa_context_set_state_callback(p, nullptr, nullptr); }
+bool connected(pa_stream *p) { return PA_STREAM_IS_GOOD(pa_stream_get_state(p)); }
+bool connected(pa_context *p) { return PA_CONTEXT_IS_GOOD(pa_context_get_state(p)); }
+void disconnect(pa_stream *p) { pa_stream_disconnect(p); }
+void disconnect(pa_context *p) { pa_context_disconnect(p); }
+void unref(pa_stream *p) { pa_stream_unref(p); }
+void unref(pa_context *p) { pa_context_unref(p); }
+
+template <typename Object>
+void letGo(Object *&object)
+{
+    if (!object)
+        return;
+    stopCallingBack(object);
+    if (connected(object))
+        disconnect(object);
+    unref(object);
+    object = nullptr;
+}
+
 void dropStream(Sound *s)
 {
     if (s->drain) {
@@ -72,26 +95,14 @@ void dropStream(Sound *s)
         pa_operation_unref(s->drain);
         s->drain = nullptr;
     }
-    if (s->stream) {
-        pa_stream_set_state_callback(s->stream, nullptr, nullptr);
-        if (PA_STREAM_IS_GOOD(pa_stream_get_state(s->stream)))
-            pa_stream_disconnect(s->stream);
-        pa_stream_unref(s->stream);
-        s->stream = nullptr;
-    }
+    letGo(s->stream);
     s->written = false;
 }
 
 void dropContext(Sound *s)
 {
     dropStream(s);
-    if (s->context) {
-        pa_context_set_state_callback(s->context, nullptr, nullptr);
-        if (PA_CONTEXT_IS_GOOD(pa_context_get_state(s->context)))
-            pa_context_disconnect(s->context);
-        pa_context_unref(s->context);
-        s->context = nullptr;
-    }
+    letGo(s->context);
 }
 
 // The run is over one way or the other: the server either had it all or never got it.
