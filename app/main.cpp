@@ -5,11 +5,11 @@
 #include "GameWindow.h"
 #include "Layout.h"
 #include "Pictures.h"
+#include "Style.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
-#include <QStyle>
 
 int main(int, char **argv)
 {
@@ -23,7 +23,7 @@ int main(int, char **argv)
     QApplication::setApplicationName(QStringLiteral("strawlot"));
     QApplication::setApplicationVersion(QStringLiteral(STRAWLOT_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("io.github.strawlot.Strawlot"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new strawlot::ui::GameStyle);
 
     // The form's widgets, the game's window on them, and the rules acting on that window.
     strawlot::ui::Frmstrawlot form;

@@ -2,6 +2,7 @@
 #include "Frmstrawlot.h"
 #include "Game.h"
 #include "GameWindow.h"
+#include "Style.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,7 +94,7 @@ int main(int argc, char **argv)
     const bool soundOff = argc > 1 && std::strcmp(argv[1], "--sound-off") == 0;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new strawlot::ui::GameStyle);
 
     Frmstrawlot w;
     strawlot::ui::GameWindow window(w);

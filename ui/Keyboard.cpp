@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
 
 #include <algorithm>
@@ -59,21 +58,6 @@ QRect markedArea(const QWidget *w, Kind kind)
     return area;
 }
 
-// Fusion underlines a menu title's mnemonic at all times; the game's menu bar reads "File" as it
-// always did, and Alt+F works all the same.
-class MenuBarStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *data) const override
-    {
-        if (hint == SH_UnderlineShortcut)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, data);
-    }
-};
-
 } // namespace
 
 void press(QWidget *control)
@@ -89,9 +73,6 @@ void press(QWidget *control)
 void giveMenuKeys(QMenuBar *bar, QMenu *file)
 {
     QWidget *window = bar->window();
-    auto *style = new MenuBarStyle(QApplication::style()->name());
-    style->setParent(window); // made after the bar, so it outlives it
-    bar->setStyle(style);
     file->setTitle(QStringLiteral("&") + file->title());
 
     auto *f10 = new QAction(window);

@@ -73,8 +73,8 @@ private:
 // one under the mouse, takes no press.
 void press(QWidget *control);
 
-// Alt+F opens "File" through its mnemonic, drawn without an underline so the title reads as it
-// always did, and F10 opens the menu bar as on the usual Linux desktops.
+// Alt+F opens "File" through its mnemonic (GameStyle draws no underline, so the title reads as it
+// always did), and F10 opens the menu bar as on the usual Linux desktops.
 void giveMenuKeys(QMenuBar *bar, QMenu *file);
 
 } // namespace strawlot::ui

@@ -3,6 +3,7 @@
 #include "Frmstrawlot.h"
 #include "Game.h"
 #include "GameWindow.h"
+#include "Style.h"
 
 #include <QApplication>
 
@@ -15,7 +16,7 @@ int main(int argc, char **argv)
         script.push_back(std::stod(argv[i]));
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new strawlot::ui::GameStyle);
     strawlot::ui::Frmstrawlot form;
     strawlot::ui::GameWindow window(form);
     strawlot::Game rules(window);

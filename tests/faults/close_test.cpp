@@ -1,6 +1,7 @@
 // Closing the window in the middle of play, as the window manager does: the program ends cleanly, status 0, nothing leaked.
 #include "PulseServer.h"
 #include "ScriptedGame.h"
+#include "Style.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -32,7 +33,7 @@ int playAndClose(char *program, const QString &moment, bool withModule)
     int argc = 1;
     char *argv[] = {program, nullptr};
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new strawlot::ui::GameStyle);
     const int steps = stepsFor(moment);
     if (steps < 0)
         return 2;

@@ -1,7 +1,13 @@
 // The menu through its keyboard shortcuts, as a player presses them on the real window.
 #include "WindowFixture.h"
 
+#include "Style.h"
+
 #include <QAction>
+#include <QMenuBar>
+#include <QStyleFactory>
+
+#include <memory>
 
 using namespace strawlot;
 using namespace strawlot::test;
@@ -9,6 +15,33 @@ using namespace strawlot::test;
 class MenuTest : public QObject {
     Q_OBJECT
 private slots:
+    // The game's style is Fusion but for the menu bar's mnemonic underline: "&File" looks exactly
+    // as a plain "File" in Fusion, and the menu bar's overflow icon is Fusion's own when drawn.
+    void theGamesStyleIsFusionWithTheMenuTitlesReadingAsTheyAlwaysDid()
+    {
+        auto drawn = [](QStyle *style, const QString &title) {
+            QMainWindow window;
+            window.setStyle(style);
+            window.menuBar()->setStyle(style);
+            window.menuBar()->addMenu(title);
+            window.resize(200, 60);
+            return window.menuBar()->grab().toImage();
+        };
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        QVERIFY(fusion);
+        ui::GameStyle game;
+        const QImage plain = drawn(fusion.get(), QStringLiteral("File"));
+        QCOMPARE(drawn(&game, QStringLiteral("&File")), plain);
+        QVERIFY(drawn(fusion.get(), QStringLiteral("&File")) != plain); // Fusion alone underlines the F
+
+        const QStyle::StandardPixmap overflow = QStyle::SP_ToolBarHorizontalExtensionButton;
+        for (int size : {16, 32})
+            QCOMPARE(game.standardIcon(overflow).pixmap(size).toImage(),
+                     fusion->standardIcon(overflow).pixmap(size).toImage());
+        QCOMPARE(game.standardIcon(QStyle::SP_TitleBarCloseButton).pixmap(16).toImage(),
+                 fusion->standardIcon(QStyle::SP_TitleBarCloseButton).pixmap(16).toImage());
+    }
+
     void f1StartsAGameAndF3SwitchesTheSoundsFromAnyScreen()
     {
         RealWindow w;
