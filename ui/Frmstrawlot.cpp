@@ -122,14 +122,15 @@ void Frmstrawlot::make(const ControlRow &row) const
     auto &list = widgets[static_cast<size_t>(row.id)];
     for (int i = 0; i < static_cast<int>(row.rects.size()); ++i) {
         QWidget *w = widgetFor(row, pick(row.texts, i), board);
+        // Restacked before it has its place, so that only its first place is repainted for it.
+        if (below)
+            w->stackUnder(below);
         if (row.kind == Kind::Label || row.back)
             colour(w, row);
         if (row.face != Face::Default || row.kind == Kind::Label || row.kind == Kind::Button)
             w->setFont(fontFor(row.face));
         w->setGeometry(row.rects[static_cast<size_t>(i)]);
         w->setVisible(shownWhenMade(row, i));
-        if (below)
-            w->stackUnder(below);
         if (auto *button = qobject_cast<QPushButton *>(w))
             connect(button, &QPushButton::clicked, button, [this, c = row.id, i] { click(c, i); });
         else if (row.kind == Kind::Stick)

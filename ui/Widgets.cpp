@@ -10,10 +10,11 @@
 
 namespace strawlot::ui {
 
-Picture::Picture(QWidget *parent, QColor fill, const QString &image) : QWidget(parent), fill(fill), imagePath(image)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+// Not marked opaque, though it paints all of itself: Qt cuts an opaque widget out of what every
+// widget under it paints, and the title pictures overlap, so each would be painted through a region
+// of several rectangles, which the raster engine blends row by row on a pool of threads it starts
+// for the purpose. A whole rectangle is copied straight; the surface beneath paints a little more.
+Picture::Picture(QWidget *parent, QColor fill, const QString &image) : QWidget(parent), fill(fill), imagePath(image) {}
 
 void Picture::paintEvent(QPaintEvent *)
 {
