@@ -248,9 +248,13 @@ def run_window_bench(bench, runs, idle_seconds, settle):
     # One unmeasured start of each, so that none pays for cold disk and font caches.
     for name in starters:
         bench.close(*bench.launch(name)[:2])
+    extras = [name for name in starters if name not in ("strawlot", "bare")]
     for run in range(runs):
-        # Each program in turn, the order rotating from run to run.
-        order = starters[run % len(starters):] + starters[:run % len(starters)]
+        # The game and the floor start one right after the other, which of them first changing
+        # from run to run, so that each run's ratio compares two starts made under the same load;
+        # the other builds follow in rotating order.
+        pair = ["strawlot", "bare"] if run % 2 == 0 else ["bare", "strawlot"]
+        order = pair + extras[run % len(extras):] + extras[:run % len(extras)] if extras else pair
         for name in order:
             proc, window, mapped, frame, cpu0 = bench.launch(name)
             time.sleep(settle)
@@ -316,19 +320,23 @@ def main():
 
     game, bare, timer = results["strawlot"], results["bare"], results["bare+1ms timer"]
     print(f"\n## Window figures: median (min–max) of {args.runs} interleaved runs\n")
-    print("| measure | strawlot | bare window | ratio | target |")
+    print("| measure | strawlot | bare window | ratio (median of the runs' own) | target |")
     print("| --- | --- | --- | --- | --- |")
 
     def row(label, key, unit, scale, digits, other, target):
         floor, have = statistics.median(other[key]), statistics.median(game[key])
-        ratio = f"{have / floor:.2f}" if floor else "—"
+        # The median of each run's own ratio: the two programs of a run ran side by side, so a
+        # busy moment of the machine weighs on both of them alike.
+        paired = [g / f for g, f in zip(game[key], other[key]) if f]
+        ratio_value = statistics.median(paired) if floor and paired else None
+        ratio = f"{ratio_value:.2f}" if ratio_value is not None else "—"
         if target is None:
             verdict = ""
         elif target == "level":
             # Nothing of its own on an idle screen: no more than the bare window does.
             verdict = f"at the bare window's {'met' if have <= floor else 'MISSED'}"
         else:
-            verdict = f"≤ {target} {'met' if floor and have / floor <= target else 'MISSED'}"
+            verdict = f"≤ {target} {'met' if ratio_value is not None and ratio_value <= target else 'MISSED'}"
         print(f"| {label} | {summary(game[key], unit, scale, digits)} | {summary(other[key], unit, scale, digits)} "
               f"| {ratio} | {verdict} |")
 
