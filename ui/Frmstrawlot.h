@@ -23,13 +23,13 @@ namespace strawlot::ui {
 class Keyboard;
 struct ControlRow;
 
-// The form of the game's design: it holds every control from start-up to the end and hands each
-// event to its handler in the rules. What the rules do to it goes through GameWindow.
+// The form of the game's design: it holds every control of the control table until the end and
+// hands each event to its handler in the rules. What the rules do to it goes through GameWindow.
 //
-// A control is made when it is first asked for, or as the window shows if it is to be seen; every
-// other one right after the first frame, so that only what the title screen shows is made before
-// it. Whenever a control is made, it lies in the stacking order of the control
-// table, as if all had been made at once.
+// A control is made when it is first asked for, or as the window shows if it is to be seen, and
+// every other one right after the first frame: the title screen's first frame waits only for what
+// it shows. Whenever a control is made, it lies in the table's stacking order, as if all had been
+// made at once.
 class Frmstrawlot : public QMainWindow {
     Q_OBJECT
 public:
