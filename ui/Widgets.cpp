@@ -10,11 +10,14 @@
 
 namespace strawlot::ui {
 
-// Not marked opaque, though it paints all of itself: Qt cuts an opaque widget out of what every
-// widget under it paints, and the title pictures overlap, so each would be painted through a region
-// of several rectangles, which the raster engine blends row by row on a pool of threads it starts
-// for the purpose. A whole rectangle is copied straight; the surface beneath paints a little more.
-Picture::Picture(QWidget *parent, QColor fill, const QString &image) : QWidget(parent), fill(fill), imagePath(image) {}
+// A picture paints all of itself, but only a plain stick says so. Qt cuts an opaque widget out of
+// what every widget under it paints, and the title pictures overlap: each would be painted through a
+// region of several rectangles, which the raster engine blends row by row on a pool of threads it
+// starts for the purpose. Unmarked, each is one rectangle and copied straight.
+Picture::Picture(QWidget *parent, QColor fill, const QString &image) : QWidget(parent), fill(fill), imagePath(image)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, image.isEmpty());
+}
 
 void Picture::paintEvent(QPaintEvent *)
 {
