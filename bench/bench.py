@@ -365,7 +365,9 @@ def main():
               f"| {summary(r['hwm'], 'MiB', 1 / 1024)} |")
 
     print("\nLibraries the game maps on its title screen that the bare window does not: "
-          + (", ".join(sorted(game["libs"][-1] - bare["libs"][-1])) or "none"))
+          + (", ".join(sorted(mapped - floor)) or "none"))
+    print("Libraries the bare window maps on its title screen that the game does not: "
+          + (", ".join(sorted(floor - mapped)) or "none"))
 
     if args.skip_callgrind:
         return
