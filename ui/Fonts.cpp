@@ -18,8 +18,7 @@ QFont fontFor(Face face)
     }
     // Arial Black where it is installed; elsewhere Lato's black italic, never a regular weight.
     // Arial Black is asked for only where the font database has it: a family it lacks sends the
-    // first text into fontconfig's search for substitutes, about a third of what the title
-    // screen's first frame costs beyond a bare window's, only to land on Lato all the same.
+    // first text into fontconfig's slow search for substitutes, only to land on Lato all the same.
     static const QStringList families = [] {
         const QString arialBlack = QStringLiteral("Arial Black"), lato = QStringLiteral("Lato");
         return QFontDatabase::families().contains(arialBlack, Qt::CaseInsensitive) ? QStringList{arialBlack, lato}

@@ -29,6 +29,9 @@ T pick(const std::vector<T> &oneOrEach, int index)
     return oneOrEach.size() == 1 ? oneOrEach.front() : oneOrEach.at(static_cast<size_t>(index));
 }
 
+// A control of the table: the menu's command is no widget, and an array has only its own indices.
+bool onBoard(Control c, int index) { return c != Control::mnusound && index >= 0 && index < controlCount(c); }
+
 QWidget *widgetFor(const ControlRow &row, const QString &text, QWidget *board)
 {
     switch (row.kind) {
@@ -90,7 +93,7 @@ QWidget *Frmstrawlot::madeControl(Control c, int index) const
 
 QWidget *Frmstrawlot::control(Control c, int index) const
 {
-    if (c == Control::mnusound || index < 0 || index >= controlCount(c))
+    if (!onBoard(c, index))
         return nullptr;
     if (widgets[static_cast<size_t>(c)].empty())
         make(rowOf(c));
@@ -101,7 +104,7 @@ void Frmstrawlot::setShown(Control c, int index, bool shown)
 {
     if (QWidget *w = madeControl(c, index))
         w->setVisible(shown);
-    else if (c != Control::mnusound && index >= 0 && index < controlCount(c))
+    else if (onBoard(c, index))
         shownOnceMade[{c, index}] = shown;
 }
 
