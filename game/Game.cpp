@@ -309,14 +309,16 @@ void Game::xl() { showResult(StickClass::Xl); }
 
 void Game::showResult(StickClass c)
 {
-    if (s.soundOff == 0)
-        window.beep(classBeeps[static_cast<int>(c)]);
     show(drawnStick(c));
     window.paintResultHead(c);
     const Award &award = awards[static_cast<int>(c)][groupOf(s.picked)];
     s.roundPoints = award.apply(s.roundPoints);
     window.setCaption(Control::Lblohje, 0, award.caption);
     window.setCaption(Control::Lblpoints, 0, number(s.roundPoints));
+    // The beeps are asked for last, within the same handler: they sound on their own time, so
+    // asking first would change nothing heard, but whatever asking costs would delay the picture.
+    if (s.soundOff == 0)
+        window.beep(classBeeps[static_cast<int>(c)]);
 }
 
 // ---- acknowledging a result ----------------------------------------------------------------

@@ -150,6 +150,24 @@ TEST(Sound, EachClassBeepsItsRunOnlyWhileSoundsAreOn)
     EXPECT_EQ(t.w.beeps, (std::vector<int>{4, 9, 14, 19, 4, 9, 14, 19}));
 }
 
+TEST(Sound, TheRunIsAskedForOnlyOnceTheResultIsOnTheWindow)
+{
+    // Whatever the class and group, the window holds the whole result when the beeps are asked
+    // for, so drawing it never waits on the sound.
+    const StickClass classes[] = {StickClass::Short, StickClass::Middle, StickClass::Long, StickClass::Xl};
+    for (StickClass c : classes) {
+        for (int stick : {0, 15}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(c)) + " at stick " + std::to_string(stick));
+            Table t;
+            t.start();
+            t.pull(stick, c);
+            ASSERT_TRUE(t.w.screenAtBeep.has_value());
+            EXPECT_EQ(shownClass(t.w), c);
+            EXPECT_TRUE(*t.w.screenAtBeep == t.w.screen());
+        }
+    }
+}
+
 TEST(Refusal, ASpentGroupTakesOneValueAndChangesNothingThatCanBeSeen)
 {
     Table t;

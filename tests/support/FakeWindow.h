@@ -123,7 +123,11 @@ public:
         log.push_back("clearSurface");
     }
 
-    void beep(int times) override { beeps.push_back(times); }
+    void beep(int times) override
+    {
+        beeps.push_back(times);
+        screenAtBeep = screen();
+    }
     void silence() override { ++silences; }
     double nextRandom() override
     {
@@ -149,6 +153,7 @@ public:
         bool operator==(const Screen &) const = default;
     };
     Screen screen() const { return {controls, mainHeads, bonusHeads, resultHead, formBack}; }
+    std::optional<Screen> screenAtBeep; // the screen as it stood when the last run was asked for
     // Only what can be seen: a hidden control shows nothing of its caption or colours.
     Screen seen() const
     {
