@@ -1,4 +1,4 @@
-// Beeper synthesizes its runs of beeps in memory and hands them to the sound module, or rings the bell.
+// Beeper hands its runs of beeps to the sound module, which has the beep's samples from the start, or rings the bell.
 #include "Beeper.h"
 
 #include "sound/SoundModule.h"
@@ -135,11 +135,10 @@ QByteArray Beeper::samples(int beeps, const Format &format)
     beeps = std::min(beeps, MaxBeeps);
 
     const int rate = format.rate;
-    const qint64 lead = framesFor(rate, LeadMs);
     const qint64 tone = framesFor(rate, ToneMs);
     const qint64 period = framesFor(rate, PeriodMs);
     const qint64 ramp = std::max<qint64>(1, framesFor(rate, RampMs));
-    const qint64 frames = lead + beeps * period;
+    const qint64 frames = beeps * period;
 
     QByteArray data(frames * format.bytesPerFrame(), Qt::Uninitialized);
     char *out = data.data();
@@ -147,8 +146,8 @@ QByteArray Beeper::samples(int beeps, const Format &format)
 
     for (qint64 i = 0; i < frames; ++i) {
         double value = 0.0;
-        const qint64 pos = (i - lead) % period;
-        if (i >= lead && pos < tone) {
+        const qint64 pos = i % period;
+        if (pos < tone) {
             // Raised-cosine edges: a tone that starts or stops at full level clicks.
             const qint64 edge = std::min(pos, tone - 1 - pos);
             const double gain = edge >= ramp ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * edge / ramp);
@@ -172,8 +171,10 @@ void Beeper::gameStarts()
 void Beeper::play(int beeps)
 {
     const bool wasPlaying = isPlaying();
-    halt();
     beeps = std::clamp(beeps, 0, MaxBeeps);
+    // A run through the module is replaced by the module itself, which then knows to set the two
+    // apart; anything else is stopped first.
+    halt(beeps > 0 && state == Module::Ready ? Handover::ToNextRun : Handover::None);
     if (beeps == 0) {
         if (wasPlaying)
             emit finished();
@@ -185,7 +186,7 @@ void Beeper::play(int beeps)
         startBell(beeps);
     } else {
         where = Output::Audio;
-        overdue.start(LeadMs + beeps * PeriodMs + DrainLimitMs);
+        overdue.start(beeps * PeriodMs + DrainLimitMs);
         if (state == Module::Ready)
             sendRun();
         else
@@ -223,7 +224,10 @@ void Beeper::load()
             library.unload();
             return;
         }
-        result->sound = found->open(application.constData(), &Beeper::report, this);
+        // The one beep every run repeats, made here once: a click computes nothing of its run.
+        const QByteArray beep = samples(1, Format{Format::Int16, 1, SampleRate});
+        result->sound = found->open(application.constData(), reinterpret_cast<const int16_t *>(beep.constData()),
+                                    size_t(beep.size()) / sizeof(int16_t), SampleRate, &Beeper::report, this);
         if (result->sound)
             result->module = found;
         // The module stays loaded for the rest of the run, whatever becomes of `library`.
@@ -254,9 +258,7 @@ void Beeper::loaded()
 
 void Beeper::sendRun()
 {
-    const QByteArray data = samples(length, Format{Format::Int16, 1, SampleRate});
-    module->play(sound, ++run, reinterpret_cast<const int16_t *>(data.constData()),
-                 size_t(data.size()) / sizeof(int16_t), SampleRate);
+    module->play(sound, ++run, unsigned(length));
 }
 
 void Beeper::report(void *listener, unsigned number, int event)
@@ -306,13 +308,13 @@ void Beeper::ringNextBell()
     emit bellRung();
 }
 
-void Beeper::halt()
+void Beeper::halt(Handover handover)
 {
     bellTimer.stop();
     overdue.stop();
     bellsLeft = 0;
     waiting = false;
-    if (where == Output::Audio && sound)
+    if (where == Output::Audio && sound && handover == Handover::None)
         module->stop(sound);
     endRun();
 }

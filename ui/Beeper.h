@@ -27,7 +27,6 @@ public:
 
     // Shape of one run, in milliseconds. The period (tone + gap) sets how long
     // runs of 4, 9, 14 and 19 beeps last, which is what the player listens for.
-    static constexpr int LeadMs = 20;  // some outputs swallow the first few ms of a new stream
     static constexpr int ToneMs = 70;
     static constexpr int GapMs = 50;   // also the tail after the last beep
     static constexpr int RampMs = 5;   // raised-cosine edges, so no click at either end
@@ -58,8 +57,8 @@ public:
     int runLength() const { return length; } // beeps in the run now playing, 0 if none
     bool moduleLoaded() const { return module != nullptr; }
 
-    // The whole run as raw frames: leading silence, then `beeps` tone bursts each followed by a
-    // gap. Empty for beeps <= 0 or a format it cannot write.
+    // The whole run as raw frames: `beeps` tone bursts each followed by a gap; the sound module
+    // repeats the first of them. Empty for beeps <= 0 or a format it cannot write.
     static QByteArray samples(int beeps, const Format &format);
 
     // The sound module: beside the game's library folder, relative to the executable, in the build
@@ -82,7 +81,8 @@ private:
     void runEnded(unsigned number, int event);
     void startBell(int beeps);
     void ringNextBell();
-    void halt();
+    enum class Handover { None, ToNextRun };
+    void halt(Handover handover = Handover::None);
     void endRun();
     static void report(void *listener, unsigned number, int event);
 

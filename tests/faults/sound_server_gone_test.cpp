@@ -61,9 +61,10 @@ private slots:
                 server.kill();
             }
             if (drew && draws == 1 && moment != Moment::BeforeTheFirstBeep) {
-                // The first result really sounds, through the server.
+                // The first result really sounds, through the server (the quiet window keeps a
+                // stream too, idle).
                 QCOMPARE(loud->beeper().output(), Beeper::Output::Audio);
-                QTRY_COMPARE_WITH_TIMEOUT(server.countOf(QStringLiteral("sink-inputs")), 1, 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(server.streams(false), 1, 10000);
             }
             if (step.what == QStringLiteral("acknowledge") && draws == 1) {
                 if (moment == Moment::BetweenRuns) {
@@ -78,6 +79,8 @@ private slots:
                 // Two results went to no server; the third after it is back must be heard whole.
                 QTRY_VERIFY_WITH_TIMEOUT(!loud->beeper().isPlaying(), 15000);
                 QVERIFY2(server.start(&why), qPrintable(why));
+                // Found again without waiting for a run to ask.
+                QTRY_VERIFY_WITH_TIMEOUT(server.clientsOf(QCoreApplication::applicationPid()) > 0, 15000);
                 recorder = std::make_unique<Recorder>(server, Sink);
                 QVERIFY2(recorder->start(), "parec did not start recording");
             }

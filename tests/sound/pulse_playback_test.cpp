@@ -46,6 +46,7 @@ private slots:
     void opensNoAudioBeforeTheFirstRun();
     void everyBeepOfARunReachesTheServer_data();
     void everyBeepOfARunReachesTheServer();
+    void runsFollowOneAnotherOnTheStreamKeptForThem();
     void aNewRunReplacesTheOnePlaying();
     void stopSilencesARun();
     void destroyingAPlayingBeeperReleasesItsStream();
@@ -54,6 +55,8 @@ private slots:
 
 private:
     int ourClients() const;
+    QStringList streams() const;
+    int idleStreams() const;
 
     PulseServer m_server{QStringLiteral("sink_name=%1 rate=%2 channels=1").arg(SinkName).arg(RecordRate)};
 };
@@ -78,6 +81,22 @@ void PulsePlaybackTest::cleanupTestCase()
 int PulsePlaybackTest::ourClients() const
 {
     return m_server.clientsOf(QCoreApplication::applicationPid());
+}
+
+// The server's playback streams, by index.
+QStringList PulsePlaybackTest::streams() const
+{
+    QStringList indices;
+    const QString out = m_server.pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        indices << line.section(QLatin1Char('\t'), 0, 0);
+    return indices;
+}
+
+// Streams kept at the server with nothing to play: corked, so its output may rest.
+int PulsePlaybackTest::idleStreams() const
+{
+    return m_server.streams(true);
 }
 
 void PulsePlaybackTest::opensNoAudioBeforeTheFirstRun()
@@ -120,8 +139,9 @@ void PulsePlaybackTest::everyBeepOfARunReachesTheServer()
 
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
     QVERIFY(!beeper.isPlaying());
-    // A finished run gives its stream back to the server.
-    QTRY_COMPARE_WITH_TIMEOUT(m_server.countOf(QStringLiteral("sink-inputs")), 0, 5000);
+    // A finished run leaves its stream idle at the server, ready for the next.
+    QTRY_COMPARE_WITH_TIMEOUT(idleStreams(), 1, 5000);
+    QCOMPARE(m_server.countOf(QStringLiteral("sink-inputs")), 1);
     QTest::qWait(300);
 
     const QList<bursts::Burst> found = bursts::find(recorder.finish(), recordFormat());
@@ -133,6 +153,33 @@ void PulsePlaybackTest::everyBeepOfARunReachesTheServer()
     }
     if (beeps > 1)
         QVERIFY2(found.first().lengthMs >= bursts::medianLength(found) - 6, qPrintable(describe(found)));
+}
+
+void PulsePlaybackTest::runsFollowOneAnotherOnTheStreamKeptForThem()
+{
+    Recorder recorder(m_server, SinkName);
+    QVERIFY2(recorder.start(), "parec did not start recording");
+
+    Beeper beeper;
+    QSignalSpy finished(&beeper, &Beeper::finished);
+    QStringList kept;
+    for (int beeps : {4, 9, 4}) {
+        beeper.play(beeps);
+        QTRY_VERIFY_WITH_TIMEOUT(finished.size() > 0 && !beeper.isPlaying(), 15000);
+        finished.clear();
+        QTRY_COMPARE_WITH_TIMEOUT(idleStreams(), 1, 5000);
+        if (kept.isEmpty())
+            kept = streams();
+        QCOMPARE(streams(), kept);
+    }
+    QTest::qWait(300);
+
+    // Each run whole after the last: nothing of one is lost to the stream's idle time, nor left over
+    // for the next.
+    const QList<bursts::Burst> found = bursts::find(recorder.finish(), recordFormat());
+    QVERIFY2(found.size() == 4 + 9 + 4, qPrintable(describe(found)));
+    for (const bursts::Burst &b : found)
+        QVERIFY2(std::abs(b.lengthMs - Beeper::ToneMs) <= 15, qPrintable(describe(found)));
 }
 
 void PulsePlaybackTest::aNewRunReplacesTheOnePlaying()
@@ -160,7 +207,7 @@ void PulsePlaybackTest::aNewRunReplacesTheOnePlaying()
 
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
     // The run of 19 would take over two seconds more.
-    QVERIFY2(clock.elapsed() < (Beeper::LeadMs + 19 * Beeper::PeriodMs) * 3 / 4,
+    QVERIFY2(clock.elapsed() < (19 * Beeper::PeriodMs) * 3 / 4,
              qPrintable(QStringLiteral("the run of 4 ended %1 ms after it began").arg(clock.elapsed())));
     QTest::qWait(300);
 
@@ -188,7 +235,7 @@ void PulsePlaybackTest::stopSilencesARun()
     QVERIFY(!beeper.isPlaying());
     QCOMPARE(beeper.runLength(), 0);
     QCOMPARE(finished.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(m_server.countOf(QStringLiteral("sink-inputs")), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(idleStreams(), 1, 5000);
     QTest::qWait(600);
 
     const QByteArray recorded = recorder.finish();

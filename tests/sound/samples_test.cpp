@@ -72,9 +72,10 @@ void SamplesTest::holdsOneCompleteBurstPerBeep()
     const QList<bursts::Burst> found = bursts::find(left, format.rate);
     QCOMPARE(found.size(), beeps);
 
-    // The run opens with silence, so an output that swallows the start of a
-    // stream eats nothing audible, and the first burst is as long as the rest.
-    QVERIFY2(found.first().startMs >= 10,
+    // The run is its first beep over and over, which is how the sound module plays it from the one
+    // beep it is given; and it opens with that beep, with nothing to wait through.
+    QCOMPARE(data, Beeper::samples(1, format).repeated(beeps));
+    QVERIFY2(found.first().startMs <= Beeper::RampMs,
              qPrintable(QString("first burst starts at %1 ms").arg(found.first().startMs)));
     for (const bursts::Burst &b : found) {
         QVERIFY2(b.lengthMs >= Beeper::ToneMs - 12 && b.lengthMs <= Beeper::ToneMs + 4,

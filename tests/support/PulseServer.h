@@ -126,6 +126,15 @@ public:
         return ok ? int(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) : -1;
     }
 
+    // Playback streams at the server that are playing (`corked` false) or kept idle (true); -1 if
+    // pactl failed.
+    int streams(bool corked) const
+    {
+        bool ok = false;
+        const QString out = pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")}, &ok);
+        return ok ? int(out.count(corked ? QStringLiteral("Corked: yes") : QStringLiteral("Corked: no"))) : -1;
+    }
+
     // Clients of this process connected to the server; -1 if pactl failed.
     int clientsOf(qint64 pid) const
     {

@@ -1,14 +1,16 @@
-// The sound module: plays each run of beeps as one fresh stream on the sound server, through libpulse.
+// The sound module: plays each run of beeps on one stream it keeps at the sound server, through libpulse.
 //
 // It lives in a library of its own, loaded when the first game starts, so that the title screen
 // never pays for libpulse. Everything talking to the server runs on libpulse's threaded mainloop;
 // the game's thread only takes the mainloop's lock for a moment to hand over a run or stop it.
 //
-// A run is at most a couple of seconds of audio, so it is written to its stream whole, the moment
-// the stream is ready, and the stream is drained: nothing is fed over time, nothing accumulates from
-// one run to the next, and a stopped or replaced run goes quiet at once because disconnecting a
-// stream makes the server drop what it holds of it. A context the server has dropped is never used
-// again: the next run makes a new one, so once the server is back, that run is heard.
+// The stream is made as soon as the context is ready, and kept corked while nothing sounds, so
+// that a run needs no round trip to the server before it is heard: the run is flushed in whole
+// (the beep repeated, it is at most a couple of seconds) and the stream uncorked and drained. A
+// stop or a replacing run flushes, which makes the server drop what it holds at once. Nothing is
+// fed over time and nothing accumulates from one run to the next. A context the server has dropped
+// is never used again: a new one is made after a short back-off, or at once by the next run, so
+// once the server is back, that run is heard.
 //
 // Why not Qt Multimedia's QAudioSink, which the game used before. On Qt 6.4, one sink restarted
 // with stop() and start() for each run gets a smaller buffer at every start (21120, 12480, 8160, ...
@@ -22,28 +24,43 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
 namespace {
 
-struct Run {
-    unsigned number = 0;
-    std::vector<int16_t> samples;
-    int rate = 0;
-};
+// How long a dead server is left alone before the next try, doubled at each failure up to the
+// last; a run does not wait for it, it connects at once.
+constexpr pa_usec_t FirstRetryUs = 250 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t LastRetryUs = 4 * PA_USEC_PER_SEC;
+
+// Silence written before a run where one is needed (see sendRun): on a stream's first run, and
+// before a run that cuts another, as long as the gap between two beeps of a run.
+constexpr int FreshLeadMs = 20;
+constexpr int ReplacingLeadMs = 50;
 
 } // namespace
 
 struct strawlot_sound {
     pa_threaded_mainloop *loop = nullptr;
+    pa_mainloop_api *api = nullptr;
     pa_context *context = nullptr;
-    pa_stream *stream = nullptr;      // the run now sounding or about to
-    pa_operation *drain = nullptr;    // waits for `stream` to be heard out
-    bool written = false;             // the run's samples went to `stream`
+    pa_stream *stream = nullptr;      // kept while the context holds; corked while nothing sounds
+    pa_operation *drain = nullptr;    // waits for the run now sounding to be heard out
+    pa_time_event *retry = nullptr;   // the next try at a server that went away
+    pa_usec_t retryUs = FirstRetryUs;
     bool connectQueued = false;
-    Run run;                          // run.number 0: none
+    bool closing = false;             // set under the lock by close; nothing starts after it
+    unsigned run = 0;                 // the run waiting or sounding; 0: none
+    unsigned beeps = 0;
+    bool written = false;             // the run went to the stream
+    bool fresh = false;               // nothing was played on the stream yet
+    bool replacing = false;           // the waiting run cuts one that was sounding
+    std::vector<int16_t> beep;        // one beep, tone and gap
+    std::vector<int16_t> lead;        // ReplacingLeadMs of silence
+    int rate = 0;
     std::vector<char> application;
     strawlot_sound_report report = nullptr;
     void *listener = nullptr;
@@ -53,22 +70,65 @@ namespace {
 
 using Sound = strawlot_sound;
 
-void startStream(Sound *s);
+void connectContext(Sound *s);
 
-// Tells the game how run `number` ended; every run is reported at most once.
+// Tells the game how the run ended; every run is reported at most once.
 void finish(Sound *s, int event)
 {
-    const unsigned number = s->run.number;
-    s->run = {};
+    const unsigned number = s->run;
+    s->run = 0;
+    s->written = s->replacing = false;
     if (number != 0)
         s->report(s->listener, number, event);
+}
+
+// The run is over one way or the other: the server either had it or never got it.
+void lose(Sound *s)
+{
+    finish(s, s->written ? STRAWLOT_SOUND_LOST : STRAWLOT_SOUND_NO_SERVER);
+}
+
+void forget(pa_operation *operation)
+{
+    if (operation)
+        pa_operation_unref(operation);
+}
+
+void cancelDrain(Sound *s)
+{
+    if (!s->drain)
+        return;
+    // A cancelled operation never calls back.
+    pa_operation_cancel(s->drain);
+    pa_operation_unref(s->drain);
+    s->drain = nullptr;
+}
+
+bool streamReady(const Sound *s)
+{
+    return s->stream && pa_stream_get_state(s->stream) == PA_STREAM_READY;
+}
+
+// Silences what the stream still holds of a run, at once, and leaves it corked.
+void silence(Sound *s)
+{
+    cancelDrain(s);
+    if (s->written && streamReady(s)) {
+        forget(pa_stream_cork(s->stream, 1, nullptr, nullptr));
+        forget(pa_stream_flush(s->stream, nullptr, nullptr));
+    }
+    s->written = false;
 }
 
 // A stream and a context are let go of alike: no more state callbacks, disconnected if the
 // connection still holds, and unreferenced.
 void stopCallingBack(pa_stream *p) { pa_stream_set_state_callback(p, nullptr, nullptr); }
 void stopCallingBack(pa_context *p) { pa_context_set_state_callback(p, nullptr, nullptr); }
-bool connected(pa_stream *p) { return PA_STREAM_IS_GOOD(pa_stream_get_state(p)); }
+bool connected(pa_stream *p)
+{
+    return PA_STREAM_IS_GOOD(pa_stream_get_state(p))
+        && PA_CONTEXT_IS_GOOD(pa_context_get_state(pa_stream_get_context(p)));
+}
 bool connected(pa_context *p) { return PA_CONTEXT_IS_GOOD(pa_context_get_state(p)); }
 void disconnect(pa_stream *p) { pa_stream_disconnect(p); }
 void disconnect(pa_context *p) { pa_context_disconnect(p); }
@@ -89,14 +149,8 @@ void letGo(Object *&object)
 
 void dropStream(Sound *s)
 {
-    if (s->drain) {
-        // A cancelled operation never calls back.
-        pa_operation_cancel(s->drain);
-        pa_operation_unref(s->drain);
-        s->drain = nullptr;
-    }
+    cancelDrain(s);
     letGo(s->stream);
-    s->written = false;
 }
 
 void dropContext(Sound *s)
@@ -105,12 +159,39 @@ void dropContext(Sound *s)
     letGo(s->context);
 }
 
-// The run is over one way or the other: the server either had it all or never got it.
-void lose(Sound *s)
+void cancelRetry(Sound *s)
 {
-    const bool sounded = s->written;
-    dropStream(s);
-    finish(s, sounded ? STRAWLOT_SOUND_LOST : STRAWLOT_SOUND_NO_SERVER);
+    if (!s->retry)
+        return;
+    s->api->time_free(s->retry);
+    s->retry = nullptr;
+}
+
+void onRetryDue(pa_mainloop_api *api, pa_time_event *event, const struct timeval *, void *userdata)
+{
+    auto *s = static_cast<Sound *>(userdata);
+    api->time_free(event);
+    s->retry = nullptr;
+    // Close frees this event under the lock before it lets go, so it never comes after; the
+    // check is for a reader who wonders.
+    if (s->closing)
+        return;
+    // Here, outside the failed context's own callback, it can be let go of safely.
+    if (s->context && !connected(s->context))
+        dropContext(s);
+    if (!s->context)
+        connectContext(s);
+}
+
+// A server that went away is tried again after a while, so that the next run finds it if it is back.
+void retryLater(Sound *s)
+{
+    if (s->retry || s->closing)
+        return;
+    struct timeval when;
+    pa_timeval_add(pa_gettimeofday(&when), s->retryUs);
+    s->retry = s->api->time_new(s->api, &when, onRetryDue, s);
+    s->retryUs = std::min(s->retryUs * 2, LastRetryUs);
 }
 
 void onDrained(pa_stream *stream, int success, void *userdata)
@@ -124,8 +205,53 @@ void onDrained(pa_stream *stream, int success, void *userdata)
         lose(s);
         return;
     }
-    dropStream(s);
+    // Idle until the next run: a corked stream keeps the server's output from running for nothing.
+    forget(pa_stream_cork(stream, 1, nullptr, nullptr));
     finish(s, STRAWLOT_SOUND_HEARD);
+}
+
+// The waiting run goes to the ready stream: flushed in whole, then uncorked and drained.
+void sendRun(Sound *s)
+{
+    cancelDrain(s);
+    // A run still sounding stops at once: corked, its stream leaves the server's mix, which takes
+    // back what it had mixed of it ahead.
+    if (s->replacing)
+        forget(pa_stream_cork(s->stream, 1, nullptr, nullptr));
+    // Whatever a replaced run left in the server's buffer goes, and playback begins from the new one.
+    pa_operation *flushed = pa_stream_flush(s->stream, nullptr, nullptr);
+    if (!flushed) {
+        lose(s);
+        return;
+    }
+    pa_operation_unref(flushed);
+    // A run on the kept stream begins with its first beep, with no silence before it, except in two
+    // cases. A stream's first run: the start of a new stream is where servers drop audio (PulseAudio
+    // loses some 6-10 ms of it, where a resumed stream loses 0-4 ms). And a run that cuts one still
+    // sounding: without a pause the cut beep and the new run's first would sound as one, and a
+    // server that had mixed the old run ahead may play some of it on before the cut takes.
+    if (s->fresh || s->replacing) {
+        const size_t frames = s->replacing ? s->lead.size() : size_t(s->rate) * FreshLeadMs / 1000;
+        if (pa_stream_write(s->stream, s->lead.data(), frames * sizeof(int16_t), nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            lose(s);
+            return;
+        }
+        s->fresh = s->replacing = false;
+    }
+    const size_t bytes = s->beep.size() * sizeof(int16_t);
+    for (unsigned i = 0; i < s->beeps; ++i) {
+        if (pa_stream_write(s->stream, s->beep.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            lose(s);
+            return;
+        }
+        s->written = true;
+    }
+    forget(pa_stream_cork(s->stream, 0, nullptr, nullptr));
+    // Draining also starts playback of a run shorter than the server's prebuffer, and tells when
+    // the run has been heard out.
+    s->drain = pa_stream_drain(s->stream, onDrained, s);
+    if (!s->drain)
+        lose(s);
 }
 
 void onStreamState(pa_stream *stream, void *userdata)
@@ -134,22 +260,14 @@ void onStreamState(pa_stream *stream, void *userdata)
     if (stream != s->stream)
         return;
     switch (pa_stream_get_state(stream)) {
-    case PA_STREAM_READY: {
-        const size_t bytes = s->run.samples.size() * sizeof(int16_t);
-        if (pa_stream_write(stream, s->run.samples.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
-            lose(s);
-            return;
-        }
-        s->written = true;
-        s->run.samples = {};
-        // Draining also starts playback of a run shorter than the server's prebuffer.
-        s->drain = pa_stream_drain(stream, onDrained, s);
-        if (!s->drain)
-            lose(s);
+    case PA_STREAM_READY:
+        if (s->run != 0 && !s->written)
+            sendRun(s);
         return;
-    }
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
+        // The context may still hold: the next run makes a new stream.
+        dropStream(s);
         lose(s);
         return;
     default:
@@ -157,26 +275,22 @@ void onStreamState(pa_stream *stream, void *userdata)
     }
 }
 
-void startStream(Sound *s)
+void makeStream(Sound *s)
 {
-    const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(s->run.rate), 1};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(s->rate), 1};
     s->stream = pa_stream_new(s->context, "beeps", &format, nullptr);
     if (!s->stream) {
         lose(s);
         return;
     }
     pa_stream_set_state_callback(s->stream, onStreamState, s);
-    // The whole run fits the server's buffer, so it takes all of it at once; playback starts
-    // as soon as it is there.
-    const uint32_t bytes = uint32_t(s->run.samples.size() * sizeof(int16_t));
-    pa_buffer_attr attr;
-    attr.maxlength = uint32_t(-1);
-    attr.tlength = bytes;
-    attr.prebuf = uint32_t(-1);
-    attr.minreq = uint32_t(-1);
-    attr.fragsize = uint32_t(-1);
-    if (pa_stream_connect_playback(s->stream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
+    s->fresh = true;
+    // The server's own buffer sizes: a run is written whole and may be longer than its target
+    // length, which only a full buffer (maxlength, megabytes) would refuse.
+    if (pa_stream_connect_playback(s->stream, nullptr, nullptr, PA_STREAM_START_CORKED, nullptr, nullptr) < 0) {
+        dropStream(s);
         lose(s);
+    }
 }
 
 void onContextState(pa_context *context, void *userdata)
@@ -186,15 +300,16 @@ void onContextState(pa_context *context, void *userdata)
         return;
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
-        if (s->run.number != 0 && !s->stream)
-            startStream(s);
+        s->retryUs = FirstRetryUs;
+        makeStream(s);
         return;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-        // Left in place until the next run replaces it: unreferencing a context inside its own
-        // callback is not safe, and reconnecting at once would spin while the server is away.
-        if (s->run.number != 0)
-            lose(s);
+        // The stream went with it. The context itself stays until the retry or the next run
+        // replaces it: unreferencing a context inside its own callback is not safe.
+        dropStream(s);
+        lose(s);
+        retryLater(s);
         return;
     default:
         return;
@@ -205,47 +320,53 @@ void onContextState(pa_context *context, void *userdata)
 // server where the sound server is, which the game's thread must not wait for.
 void connectContext(Sound *s)
 {
-    s->context = pa_context_new(pa_threaded_mainloop_get_api(s->loop), s->application.data());
+    cancelRetry(s);
+    s->context = pa_context_new(s->api, s->application.data());
     if (!s->context) {
-        finish(s, STRAWLOT_SOUND_NO_SERVER);
+        lose(s);
         return;
     }
     pa_context_set_state_callback(s->context, onContextState, s);
     // Never start a sound server: a desktop without one gets the bell.
-    if (pa_context_connect(s->context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        finish(s, STRAWLOT_SOUND_NO_SERVER);
+    if (pa_context_connect(s->context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        lose(s);
+        retryLater(s);
+    }
 }
 
-void onConnectDue(pa_mainloop_api *api, pa_time_event *event, const struct timeval *, void *userdata)
+void onConnectDue(pa_mainloop_api *, void *userdata)
 {
     auto *s = static_cast<Sound *>(userdata);
-    api->time_free(event);
     s->connectQueued = false;
+    // Close may have run between this being dispatched and the lock being had: nothing may be
+    // made that the close would not let go of.
+    if (s->closing)
+        return;
     if (!s->context)
         connectContext(s);
-    else if (s->run.number != 0 && !s->stream && pa_context_get_state(s->context) == PA_CONTEXT_READY)
-        startStream(s);
 }
 
-// Has the mainloop's thread connect, or start the waiting run's stream, as soon as it runs.
+// Has the mainloop's thread connect as soon as it runs; a connect already queued serves.
 void queueConnect(Sound *s)
 {
     if (s->connectQueued)
         return;
-    pa_mainloop_api *api = pa_threaded_mainloop_get_api(s->loop);
-    const struct timeval now{0, 0}; // already due
-    if (api->time_new(api, &now, onConnectDue, s))
-        s->connectQueued = true;
-    else
-        finish(s, STRAWLOT_SOUND_NO_SERVER);
+    s->connectQueued = true;
+    pa_mainloop_api_once(s->api, onConnectDue, s);
 }
 
-strawlot_sound *openSound(const char *application, strawlot_sound_report report, void *listener)
+strawlot_sound *openSound(const char *application, const int16_t *beep, size_t frames, int rate,
+                          strawlot_sound_report report, void *listener)
 {
+    if (frames == 0 || rate <= 0)
+        return nullptr;
     auto *s = new (std::nothrow) Sound;
     if (!s)
         return nullptr;
     s->application.assign(application, application + std::strlen(application) + 1);
+    s->beep.assign(beep, beep + frames);
+    s->lead.assign(size_t(rate) * ReplacingLeadMs / 1000, 0);
+    s->rate = rate;
     s->report = report;
     s->listener = listener;
     s->loop = pa_threaded_mainloop_new();
@@ -255,46 +376,55 @@ strawlot_sound *openSound(const char *application, strawlot_sound_report report,
         delete s;
         return nullptr;
     }
-    // Connect now, so that the first run does not wait for it.
+    s->api = pa_threaded_mainloop_get_api(s->loop);
+    // Connect now, so that the first run finds the stream ready.
     pa_threaded_mainloop_lock(s->loop);
     queueConnect(s);
     pa_threaded_mainloop_unlock(s->loop);
     return s;
 }
 
-void playRun(strawlot_sound *s, unsigned number, const int16_t *samples, size_t frames, int rate)
+void playRun(strawlot_sound *s, unsigned number, unsigned beeps)
 {
     pa_threaded_mainloop_lock(s->loop);
     // The replaced run gets no report.
-    dropStream(s);
-    s->run.number = number;
-    s->run.samples.assign(samples, samples + frames);
-    s->run.rate = rate;
-    if (s->context && !PA_CONTEXT_IS_GOOD(pa_context_get_state(s->context)))
+    cancelDrain(s);
+    s->replacing = s->written;
+    s->run = number;
+    s->beeps = beeps;
+    s->written = false;
+    if (s->context && !connected(s->context))
         dropContext(s);
     if (!s->context)
         queueConnect(s);
-    else if (pa_context_get_state(s->context) == PA_CONTEXT_READY)
-        startStream(s);
-    // Otherwise the context is still connecting, and starts the stream when it is ready.
+    else if (streamReady(s))
+        sendRun(s);
+    else if (!s->stream && pa_context_get_state(s->context) == PA_CONTEXT_READY)
+        makeStream(s);
+    // Otherwise the context or the stream is still on its way, and the run goes when it is ready.
     pa_threaded_mainloop_unlock(s->loop);
 }
 
 void stopRun(strawlot_sound *s)
 {
     pa_threaded_mainloop_lock(s->loop);
-    dropStream(s);
-    s->run = {};
+    silence(s);
+    s->run = 0;
+    s->replacing = false;
     pa_threaded_mainloop_unlock(s->loop);
 }
 
 void closeSound(strawlot_sound *s)
 {
     pa_threaded_mainloop_lock(s->loop);
-    s->run = {};
+    // From here on the mainloop's thread makes nothing: a connect already dispatched finds the
+    // flag when it gets the lock, one not yet dispatched is freed with the mainloop unrun.
+    s->closing = true;
+    s->run = 0;
+    cancelRetry(s);
     dropContext(s);
     pa_threaded_mainloop_unlock(s->loop);
-    // Joins the thread; a queued connect is freed with the mainloop.
+    // Joins the thread.
     pa_threaded_mainloop_stop(s->loop);
     pa_threaded_mainloop_free(s->loop);
     delete s;

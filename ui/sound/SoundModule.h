@@ -9,7 +9,7 @@ extern "C" {
 #endif
 
 /* Raised whenever anything below changes; the game refuses a module of another version. */
-#define STRAWLOT_SOUND_VERSION 1
+#define STRAWLOT_SOUND_VERSION 2
 
 /* The one symbol the game looks up in the module. */
 #define STRAWLOT_SOUND_ENTRY "strawlot_sound_load"
@@ -29,11 +29,14 @@ typedef struct strawlot_sound strawlot_sound;
 struct strawlot_sound_module {
     int version;
     /* Starts the module's thread and begins connecting to the sound server; never waits for it.
-       Null when not even the thread could be had. */
-    strawlot_sound *(*open)(const char *application, strawlot_sound_report report, void *listener);
-    /* Plays `frames` mono 16-bit samples at `rate` as run number `run`, replacing any run still
-       sounding; copies the samples and returns at once. Every run gets one report. */
-    void (*play)(strawlot_sound *sound, unsigned run, const int16_t *samples, size_t frames, int rate);
+       `beep` is one beep as it repeats in a run, tone then gap: `frames` mono 16-bit samples at
+       `rate`, copied here once so that a run costs the caller nothing to make. Null when not even
+       the thread could be had. */
+    strawlot_sound *(*open)(const char *application, const int16_t *beep, size_t frames, int rate,
+                            strawlot_sound_report report, void *listener);
+    /* Plays `beeps` beeps back to back as run number `run`, replacing any run still sounding;
+       returns at once. Every run gets one report. */
+    void (*play)(strawlot_sound *sound, unsigned run, unsigned beeps);
     /* Silences the run still sounding, at once; it gets no report. */
     void (*stop)(strawlot_sound *sound);
     /* Stops the module's thread and lets go of the server; no report comes after it returns. */
