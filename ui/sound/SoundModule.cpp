@@ -226,10 +226,11 @@ void sendRun(Sound *s)
     }
     pa_operation_unref(flushed);
     // A run on the kept stream begins with its first beep, with no silence before it, except in two
-    // cases. A stream's first run: the start of a new stream is where servers drop audio (PulseAudio
-    // loses some 6-10 ms of it, where a resumed stream loses 0-4 ms). And a run that cuts one still
-    // sounding: without a pause the cut beep and the new run's first would sound as one, and a
-    // server that had mixed the old run ahead may play some of it on before the cut takes.
+    // cases. A stream's first run: the start of a new stream is where servers drop audio (at a
+    // PulseAudio null sink's monitor 6-10 ms of it went missing, 0-4 ms of a resumed stream's). And
+    // a run that cuts one still sounding: without a pause the cut beep and the new run's first would
+    // sound as one, and a server that had mixed the old run ahead may play some of it on before the
+    // cut takes.
     if (s->fresh || s->replacing) {
         const size_t frames = s->replacing ? s->lead.size() : size_t(s->rate) * FreshLeadMs / 1000;
         if (pa_stream_write(s->stream, s->lead.data(), frames * sizeof(int16_t), nullptr, 0, PA_SEEK_RELATIVE) < 0) {
