@@ -14,7 +14,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 version=$(sed -n '1s/^strawlot (\([^)]*\)).*/\1/p' "$top/debian/changelog")
-orig=$top/../strawlot_${version%-*}.orig.tar.xz
+orig=$top/../strawlot_${version%-*}.orig.tar.gz
 [ -f "$orig" ] || { echo "reproducible.sh: $orig is missing: run scripts/orig-tarball.sh first" >&2; exit 2; }
 out=${1:-$(mktemp -d /var/tmp/strawlot-reproducible.XXXXXX)}
 mkdir -p "$out"
