@@ -41,6 +41,7 @@ if ! diff -u "$work/before" "$work/after"; then
 fi
 cut -d' ' -f4- "$work/before" >"$work/before.paths"
 while read -r path; do
+    [ "$path" = /. ] && continue # dpkg lists the root folder as "/."
     if [ -e "$path" ] && ! grep -qxF "$path" "$work/before.paths"; then
         echo "left behind: $path"
         status=1
