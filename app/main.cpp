@@ -1,5 +1,6 @@
 // Strawlot's entry point: creates the game window, wires it to the rules, runs its load handler, then the event loop.
 #include "CloseOnSignal.h"
+#include "DisplayOpening.h"
 #include "Frmstrawlot.h"
 #include "Game.h"
 #include "GameWindow.h"
@@ -17,7 +18,9 @@ int main(int, char **argv)
     // -geometry can change it.
     int argc = 1;
     char *args[] = {argv[0], nullptr};
+    strawlot::app::DisplayOpening opening;
     QApplication app(argc, args);
+    opening.done();
     // The title pictures are ready to paint (at 2x they decode beside the building of the window).
     const strawlot::ui::PictureDecoder pictures(strawlot::ui::pictureFiles());
     QApplication::setApplicationName(QStringLiteral("strawlot"));

@@ -77,9 +77,9 @@ private:
 
 // The order in which a player spends a round's fifty draws.
 enum class Strategy {
-    InOrder,        // group 0's ten draws, then group 1's, ..., group 4's last
-    LastGroupFirst, // group 4's ten first, then groups 0 to 3
-    Interleaved,    // one draw from each group in turn, 0 to 4, ten times
+    InOrder,        // group 1's ten draws, then group 2's, ..., group 5's last (groups counted from 1)
+    LastGroupFirst, // group 5's ten first, then groups 1 to 4
+    Interleaved,    // one draw from each group in turn, 1 to 5, ten times
     Random,         // each draw from a random group that has draws left
 };
 
