@@ -249,6 +249,8 @@ class Recording:
         found, first, last = [], None, None
         # Bursts last under 100 ms: one that starts in range begins well after this.
         for i in range(max(0, start - 100), len(env)):
+            if i >= end and (first is None or i - last > self.MERGE):
+                break  # no burst that starts in range goes on past here
             if env[i] < self.LOUD:
                 continue
             if first is not None and i - last > self.MERGE:
