@@ -9,13 +9,13 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=O
 cmake --build build
 ctest --test-dir build --output-on-failure --parallel 2
 
-# The rules and the soak once more under AddressSanitizer, UndefinedBehaviorSanitizer and
-# LeakSanitizer: any report fails the run.
+# Every test once more under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, but the
+# two groups that cannot run there (tests/README.md says why): any report fails the run.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTRAWLOT_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
 cmake --build build-sanitize
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/sanitize/lsan.supp:print_suppressions=0 \
-    ctest --test-dir build-sanitize --output-on-failure --parallel 2 -L 'rules|soak'
+    ctest --test-dir build-sanitize --output-on-failure --parallel 2 -LE 'strace|keyboard'
 
 # The sound module under ThreadSanitizer, with the tests that drive it through a real server:
 # playback, replacement, stop, the server's death and return, closes at any moment. Any report

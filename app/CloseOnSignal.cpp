@@ -1,9 +1,11 @@
-// SIGTERM and SIGINT close the game's window through an eventfd watched by the event loop.
+// SIGTERM and SIGINT end the game with status 0: before and after its window, at once; while it lives,
+// by closing it through an eventfd watched by the event loop.
 #include "CloseOnSignal.h"
 
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -14,28 +16,33 @@ namespace strawlot::app {
 
 namespace {
 
-// The eventfd the handler writes to; the handler may touch nothing else.
-volatile std::sig_atomic_t signalFd = -1;
+// The eventfd of the window's watcher, or -1 while there is none; the handler may touch nothing
+// else, from whichever thread the signal lands on.
+std::atomic<int> signalFd = -1;
+static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
 
 void onSignal(int)
 {
+    const int fd = signalFd.load();
+    if (fd < 0)
+        ::_exit(0);
     const int saved = errno;
     const uint64_t one = 1;
-    if (signalFd >= 0)
-        [[maybe_unused]] const ssize_t n = ::write(signalFd, &one, sizeof one);
+    [[maybe_unused]] const ssize_t n = ::write(fd, &one, sizeof one);
     errno = saved;
 }
 
-void handle(int sig, void (*handler)(int))
+} // namespace
+
+void catchSignals()
 {
     struct sigaction action {};
-    action.sa_handler = handler;
+    action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(sig, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
-
-} // namespace
 
 CloseOnSignal::CloseOnSignal(QWidget *window) : fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
@@ -48,14 +55,10 @@ CloseOnSignal::CloseOnSignal(QWidget *window) : fd(::eventfd(0, EFD_CLOEXEC | EF
         window->close();
     });
     signalFd = fd;
-    handle(SIGTERM, onSignal);
-    handle(SIGINT, onSignal);
 }
 
 CloseOnSignal::~CloseOnSignal()
 {
-    handle(SIGTERM, SIG_DFL);
-    handle(SIGINT, SIG_DFL);
     signalFd = -1;
     if (fd >= 0)
         ::close(fd);

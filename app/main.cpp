@@ -14,6 +14,8 @@
 
 int main(int, char **argv)
 {
+    // Before anything else, so that a signal at any moment ends the game with status 0.
+    strawlot::app::catchSignals();
     // The game takes no command line: Qt sees the program's name alone, so no -style or
     // -geometry can change it.
     int argc = 1;

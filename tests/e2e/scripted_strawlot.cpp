@@ -1,5 +1,6 @@
 // The game window as the game runs it, with its chance read from the command line: the values
 // given, one per draw from the generator after the first "Start", then 0.5 for ever.
+#include "CloseOnSignal.h"
 #include "Frmstrawlot.h"
 #include "Game.h"
 #include "GameWindow.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char **argv)
 {
+    strawlot::app::catchSignals();
     std::deque<double> script;
     for (int i = 1; i < argc; ++i)
         script.push_back(std::stod(argv[i]));
@@ -33,5 +35,7 @@ int main(int argc, char **argv)
     window.handTicksTo(rules);
     rules.Form_Load();
     form.show();
+    // Ended by SIGTERM as the game is, so that a sanitizer build checks it for leaks at the end.
+    const strawlot::app::CloseOnSignal closeOnSignal(&form);
     return QApplication::exec();
 }

@@ -443,6 +443,8 @@ class Strawlot:
         return self
 
     def __exit__(self, kind, value, tb):
+        if kind is None and self.app is not None and self.app.poll() is None:
+            self.end()
         if kind is not None and self.last is not None and self.artefacts:
             path = os.path.join(self.artefacts, f"{self.name}-failure.png")
             self.last.save(path)
@@ -458,6 +460,16 @@ class Strawlot:
                 print("the game said:\n" + log, file=sys.stderr)
         shutil.rmtree(self.tmp, ignore_errors=True)
         return False
+
+    def end(self):
+        """Ends a game that played through as a session ends it, with SIGTERM: it must close with
+        status 0 and say nothing (a sanitizer build reports its leaks here)."""
+        self.app.terminate()
+        status = self.exit_status(60)
+        with open(os.path.join(self.tmp, "game.log"), errors="replace") as f:
+            said = f.read().strip()
+        if status != 0:
+            raise Fault(f"the game ended with status {status} on SIGTERM; it said:\n{said[-6000:]}")
 
     def _start_xvfb(self):
         r, w = os.pipe()

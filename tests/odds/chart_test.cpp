@@ -2,7 +2,7 @@
 #include "OddsChart.h"
 
 #include <QImageReader>
-#include <QTemporaryDir>
+#include <QBuffer>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarSet>
@@ -99,24 +99,15 @@ private slots:
         QCOMPARE(band->upperSeries()->at(0).y(), 20000.0);
     }
 
-    void theChartIsWrittenAsAPngOfTheChartsSize()
+    void theChartIsAPngOfTheChartsSize()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("odds.png"));
         Settings settings;
         settings.rounds = 1000;
-        const std::string why = writeChart(someFigures(), settings, path.toStdString());
-        QVERIFY2(why.empty(), why.c_str());
-        QImageReader reader(path);
+        QByteArray png = QByteArray::fromStdString(chartPng(someFigures(), settings));
+        QBuffer file(&png);
+        QImageReader reader(&file);
         QCOMPARE(reader.format(), QByteArray("png"));
         QCOMPARE(reader.size(), QSize(chartWidth, chartHeight));
-    }
-
-    void aFolderThatIsNotThereIsReported()
-    {
-        const std::string why = writeChart(someFigures(), Settings{}, "/no/such/folder/odds.png");
-        QVERIFY(why.find("/no/such/folder/odds.png") != std::string::npos);
     }
 };
 

@@ -17,8 +17,8 @@ KEYS = {"strategy", "rounds", "points_median", "points_q1", "points_q3", "reach_
 STRATEGIES = ["in-order", "last-group-first", "interleaved", "random"]
 
 
-def run(*args, stderr=subprocess.PIPE):
-    return subprocess.run([BINARY, *args], stdout=subprocess.PIPE, stderr=stderr, text=True, timeout=240,
+def run(*args, stdout=subprocess.PIPE, stderr=subprocess.PIPE):
+    return subprocess.run([BINARY, *args], stdout=stdout, stderr=stderr, text=True, timeout=240,
                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
 
 
@@ -68,13 +68,15 @@ class Json(unittest.TestCase):
 
 class Table(unittest.TestCase):
     def test_the_default_output_is_a_table_naming_every_strategy(self):
-        table = run("--rounds", "1000", "--seed", "3")
-        self.assertEqual(table.returncode, 0, table.stderr)
-        self.assertFalse(table.stdout.lstrip().startswith("["))
-        self.assertIn("1 000 rounds a strategy, seed 3", table.stdout)
-        lines = table.stdout.splitlines()
-        for name in STRATEGIES:
-            self.assertEqual(sum(1 for line in lines if line.split()[:1] == [name]), 1, name)
+        for rounds, heading in [("1000", "1 000 rounds a strategy, seed 3"), ("1", "1 round a strategy, seed 3")]:
+            with self.subTest(rounds=rounds):
+                table = run("--rounds", rounds, "--seed", "3")
+                self.assertEqual(table.returncode, 0, table.stderr)
+                self.assertFalse(table.stdout.lstrip().startswith("["))
+                self.assertIn(heading, table.stdout)
+                lines = table.stdout.splitlines()
+                for name in STRATEGIES:
+                    self.assertEqual(sum(1 for line in lines if line.split()[:1] == [name]), 1, name)
 
     def test_progress_goes_to_stderr_only_when_it_is_a_terminal(self):
         master, slave = pty.openpty()
@@ -115,6 +117,45 @@ class BadOptions(unittest.TestCase):
                 self.assertNotEqual(bad.returncode, 0)
                 self.assertEqual(bad.stdout, "")
                 self.assertIn(named, bad.stderr)
+
+
+class LostOutput(unittest.TestCase):
+    """Output that cannot be written fails the run with a message, and leaves no chart behind."""
+
+    def test_each_write_that_fails_is_reported(self):
+        with tempfile.TemporaryDirectory() as folder:
+            chart = os.path.join(folder, "odds.png")
+            cases = [
+                # arguments, where standard output goes, what standard error says
+                (["--rounds", "100"], "/dev/full", "cannot write the figures: No space left on device"),
+                (["--json", "--rounds", "100"], "/dev/full", "cannot write the figures: No space left on device"),
+                (["--help"], "/dev/full", "cannot write the usage: No space left on device"),
+            ]
+            if CHART:
+                cases += [
+                    (["--rounds", "100", "--chart", "/dev/full"], None,
+                     "cannot write the chart to /dev/full: No space left on device"),
+                    (["--rounds", "100", "--chart", chart], "/dev/full", "cannot write the figures"),
+                ]
+            for args, out, said in cases:
+                with self.subTest(args=args, stdout=out):
+                    with open(out or os.devnull, "w") as target:
+                        bad = run(*args, stdout=target)
+                    self.assertNotEqual(bad.returncode, 0)
+                    self.assertIn(said, bad.stderr)
+                    self.assertFalse(os.path.exists(chart), "a chart left behind by a failed run")
+
+    def test_a_chart_that_cannot_be_written_fails_before_any_round_is_played(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for path, why in [("/nonexistent/x.png", "No such file or directory"), (folder, "Is a directory")]:
+                with self.subTest(path=path):
+                    bad = run("--rounds", "2000", "--chart", path)
+                    self.assertNotEqual(bad.returncode, 0)
+                    self.assertEqual(bad.stdout, "", "the figures were printed before the failure")
+                    if CHART:
+                        self.assertIn(f"cannot write the chart to {path}: {why}", bad.stderr)
+                    else:
+                        self.assertIn("not available", bad.stderr)
 
 
 def png_size(path):

@@ -265,3 +265,12 @@ TEST(Simulator, PointsAreWrittenInGroupsOfThreeDigits)
     for (const auto &[n, want] : cases)
         EXPECT_EQ(grouped(n), want) << n;
 }
+
+TEST(Simulator, ACountOfRoundsAgreesWithItsNoun)
+{
+    const std::pair<std::int64_t, const char *> cases[] = {
+        {1, "1 round"}, {2, "2 rounds"}, {1000, "1 000 rounds"}, {1001, "1 001 rounds"},
+    };
+    for (const auto &[n, want] : cases)
+        EXPECT_EQ(roundsText(n), want) << n;
+}

@@ -80,6 +80,18 @@ public:
 
     bool activate()
     {
+        // A headless Wayland compositor has no keyboard to give the window its focus, and Qt's
+        // Wayland platform cannot take it: the player's click on the window is played here by
+        // making it Qt's active window, once the compositor shows it.
+        if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+            if (!QTest::qWaitForWindowExposed(w.w.get(), 5000))
+                return false;
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            QApplication::setActiveWindow(w.w.get());
+            QT_WARNING_POP
+            return w->isActiveWindow();
+        }
         w->activateWindow();
         return QTest::qWaitForWindowActive(w.w.get(), 5000);
     }

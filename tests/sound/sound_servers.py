@@ -95,7 +95,8 @@ class SoundServer:
                     out.append(f"{name}: {f.read()[-1500:]}")
         return "\n".join(out)
 
-    def stop(self):
+    def halt(self):
+        """Ends every process of the server, newest first."""
         for p in reversed(self.procs):
             if p.poll() is None:
                 p.terminate()
@@ -105,6 +106,23 @@ class SoundServer:
                     p.kill()
                     p.wait()
         self.procs = []
+
+    def restart(self):
+        """Ends the server and starts it again at the same address, as a desktop restarts its sound
+        service: every client's connection breaks, and a client that connects again is heard."""
+        self.halt()
+        for socket in self.sockets():
+            if os.path.exists(socket):
+                os.remove(socket)
+        self.start()
+
+    def sockets(self):
+        """What the server listens at: removed between a halt and a start, so that waiting for one
+        to appear waits for the new server."""
+        return [self.socket]
+
+    def stop(self):
+        self.halt()
         shutil.rmtree(self.top, ignore_errors=True)
 
 
@@ -156,6 +174,9 @@ class PipeWire(SoundServer):
             time.sleep(0.2)
         raise Unavailable("the null sink did not become the default:\n" + self.logs())
 
+    def sockets(self):
+        return [os.path.join(self.runtime, "bus"), os.path.join(self.runtime, "pipewire-0"), self.socket]
+
     def _wait_for(self, path, timeout=30):
         deadline = time.monotonic() + timeout
         while not os.path.exists(path):
@@ -179,14 +200,23 @@ class Recording:
     def __init__(self, server):
         self.path = os.path.join(server.top, "recording.raw")
         self.out = open(self.path, "wb")
+        self.read_at = 0
+        self.envelope = array.array("f")
+        self.proc = None
+        self.resume(server)
+
+    def resume(self, server):
+        """Records (again, after a restart of the server) onto the end of the same recording: the
+        time the server was away leaves no samples."""
+        if self.proc is not None:
+            self.stop_recorder()
         self.proc = subprocess.Popen(["parec", f"--device={SINK}.monitor", "--format=float32le", "--channels=1",
                                       f"--rate={RATE}", "--latency-msec=10", "--raw"],
                                      env=server.client_env(server.daemon_env()), stdout=self.out,
                                      stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
-        self.read_at = 0
-        self.envelope = array.array("f")
+        had = self.samples()
         deadline = time.monotonic() + 30
-        while self.samples() < RATE // 10:
+        while self.samples() < had + RATE // 10:
             if self.proc.poll() is not None or time.monotonic() > deadline:
                 raise Unavailable("parec recorded nothing")
             time.sleep(0.05)
@@ -219,6 +249,8 @@ class Recording:
         found, first, last = [], None, None
         # Bursts last under 100 ms: one that starts in range begins well after this.
         for i in range(max(0, start - 100), len(env)):
+            if i >= end and (first is None or i - last > self.MERGE):
+                break  # no burst that starts in range goes on past here
             if env[i] < self.LOUD:
                 continue
             if first is not None and i - last > self.MERGE:
@@ -241,10 +273,13 @@ class Recording:
             n += 1
         return n
 
-    def stop(self):
+    def stop_recorder(self):
         if self.proc.poll() is None:
             self.proc.terminate()
-            self.proc.wait(10)
+        self.proc.wait(10)
+
+    def stop(self):
+        self.stop_recorder()
         self.out.close()
 
 

@@ -2,6 +2,7 @@
 """A long evening of results on the real window, heard at a private sound server's null sink.
 
 Usage: window_playback.py STRAWLOT_BINARY --server {pulseaudio,pipewire} [--results N] [--plan P]
+                          [--restart-every SECONDS]
 
 The game runs under an Xvfb of its own and is played with real mouse clicks (xdotool): draw,
 acknowledge, draw... Its sound goes to a private server (PulseAudio, or PipeWire's PulseAudio
@@ -19,7 +20,10 @@ with generous limits, so it passes on a busy machine. The game must print nothin
 error. A server that cannot be started skips the test (status 77), and fails it where CI is set.
 
 The long-session check of the README is this script with `--plan whole --results 200` (or more:
-an hour of play is about 1200 results), every run left to finish; it prints the count per class.
+an hour of play is about 1200 results), every run left to finish; it prints the count per class and
+the game's resident memory after the first result and after the last. With `--restart-every S` the
+server is ended and started again in the middle of a run once S seconds have passed since the last
+restart: that run is cut, and every run after it must again be heard whole.
 """
 
 import collections
@@ -53,15 +57,21 @@ def wait_until(what, condition, game, timeout=WAIT):
         time.sleep(0.02)
 
 
+def resident_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        return next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
+
+
 class Session:
-    def __init__(self, game, rec):
-        self.game, self.rec = game, rec
+    def __init__(self, game, rec, server):
+        self.game, self.rec, self.server = game, rec, server
         self.left = [10] * len(GROUPS)
         self.drawn = 0
         self.groups = []      # chains of runs: replaced ones, then one left to finish
         self.chain = []
         self.silences = []    # (from, to, why): nothing may sound in between
         self.stopped = []     # (run, to): a run cut by a stop, heard only in part
+        self.cut = []         # (run, bursts heard): runs cut by a restart of the server
         self.tally = collections.Counter()
 
     def new_game(self):
@@ -147,6 +157,13 @@ class Session:
             self.game.wait_for(lambda s: board_problems(s, ALL_STICKS), "fresh board after Start")
             wait_until("a second of silence", lambda: self.rec.quiet_since() >= 500, self.game)
             self.left = [10] * len(GROUPS)
+        elif kind == "restart":
+            # The server goes away in the middle of the run and is back before the next draw.
+            self.first_burst(run)
+            self.server.restart()
+            self.cut.append((run, self.heard_since(run["mark"])))
+            self.rec.resume(self.server)
+            self.acknowledge(run)
         else:
             raise ValueError(kind)
 
@@ -192,7 +209,8 @@ def main():
     args = arguments(__doc__, lambda p: (
         p.add_argument("--server", choices=sorted(SERVERS), required=True),
         p.add_argument("--results", type=int, default=36),
-        p.add_argument("--plan", choices=("mixed", "whole"), default="mixed")))
+        p.add_argument("--plan", choices=("mixed", "whole"), default="mixed"),
+        p.add_argument("--restart-every", type=float, default=None, metavar="SECONDS")))
     plan = MIXED if args.plan == "mixed" else ("finish",)
     try:
         server = SERVERS[args.server]()
@@ -216,14 +234,22 @@ def main():
                 game.open_menu(WAIT)
                 game.click_menu_item(0)  # Start, with the mouse
                 game.wait_for(board_problems, "board after Start")
-                session = Session(game, rec)
+                session = Session(game, rec, server)
                 kinds = [plan[i % len(plan)] for i in range(args.results)]
                 if kinds[-1] != "finish":
                     kinds.append("finish")
+                restarted = time.monotonic()
                 for i, kind in enumerate(kinds):
+                    if (args.restart_every and time.monotonic() - restarted >= args.restart_every
+                            and not session.chain and i + 1 < len(kinds)):
+                        kind, restarted = "restart", time.monotonic()
+                        step(f"result {i + 1}: the server restarted in the middle of its run")
                     session.result(kind)
+                    if i == 0:
+                        first_kib = resident_kib(game.app.pid)
                     if (i + 1) % 50 == 0:
-                        step(f"{i + 1} results")
+                        step(f"{i + 1} results, resident memory {resident_kib(game.app.pid)} KiB")
+                last_kib = resident_kib(game.app.pid)
                 session.finish()
                 problems, whole = session.judge()
                 with open(os.path.join(game.tmp, "game.log"), errors="replace") as f:
@@ -236,7 +262,10 @@ def main():
                   + ", ".join(f"{t[c]} {c}" for c in BEEPS))
             print(f"{len(session.groups)} runs left to finish, {whole} of them alone and whole; "
                   f"{sum(len(c) - 1 for c in session.groups)} replaced by the next draw; "
-                  f"{len(session.stopped)} stopped by F3 or Start")
+                  f"{len(session.stopped)} stopped by F3 or Start; {len(session.cut)} cut by a restart of the server"
+                  + "".join(f", result {r['number']} ({r['class']}) after {heard} of its {r['beeps']} beeps"
+                            for r, heard in session.cut))
+            print(f"the game's resident memory: {first_kib} KiB after the first result, {last_kib} KiB after the last")
             if problems:
                 raise Fault("what was heard:\n  " + "\n  ".join(problems))
             print("PASS")

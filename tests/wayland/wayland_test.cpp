@@ -143,9 +143,10 @@ private slots:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         env.insert(QStringLiteral("WAYLAND_DISPLAY"), kSocket);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        for (const char *quiet : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
-            if (qEnvironmentVariableIsSet(quiet))
-                env.insert(QString::fromLatin1(quiet), qEnvironmentVariable(quiet));
+        // The sound server's address kept quiet, and a sanitizer build's options and suppressions.
+        for (const char *kept : {"PULSE_SERVER", "PULSE_CLIENTCONFIG", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (qEnvironmentVariableIsSet(kept))
+                env.insert(QString::fromLatin1(kept), qEnvironmentVariable(kept));
         game.setProcessEnvironment(env);
         game.setProcessChannelMode(QProcess::ForwardedChannels);
         game.start(QStringLiteral(STRAWLOT_BINARY), {});

@@ -273,6 +273,11 @@ std::string grouped(std::int64_t n)
     return out;
 }
 
+std::string roundsText(std::int64_t n)
+{
+    return grouped(n) + (n == 1 ? " round" : " rounds");
+}
+
 Figures summarise(Strategy strategy, const std::vector<Tally> &blocks)
 {
     Figures f;

@@ -164,6 +164,9 @@ Figures summarise(Strategy strategy, const std::vector<Tally> &blocks);
 // 1234567 as "1 234 567", the way the game's prize list groups the digits of points.
 std::string grouped(std::int64_t n);
 
+// "1 round", "100 000 rounds": a count of rounds in words, its noun agreeing with it.
+std::string roundsText(std::int64_t n);
+
 struct Settings {
     std::int64_t rounds = 100000; // a strategy
     std::uint64_t seed = 1;

@@ -2,6 +2,7 @@
 #include "OddsChart.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFont>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -217,8 +218,8 @@ QImage renderChart(const std::vector<Figures> &figures, const Settings &settings
     heading->setBrush(ink);
     heading->setPos(24, 14);
     auto *about = scene.addSimpleText(
-        QStringLiteral("Strawlot, %1 rounds played by the game's own rules for each way of drawing the fifty sticks")
-            .arg(groupedText(settings.rounds)),
+        QStringLiteral("Strawlot, %1 played by the game's own rules for each way of drawing the fifty sticks")
+            .arg(QString::fromStdString(roundsText(settings.rounds))),
         font(16));
     about->setBrush(faint);
     about->setPos(26, 50);
@@ -253,7 +254,7 @@ QImage renderChart(const std::vector<Figures> &figures, const Settings &settings
     return image;
 }
 
-std::string writeChart(const std::vector<Figures> &figures, const Settings &settings, const std::string &path)
+std::string chartPng(const std::vector<Figures> &figures, const Settings &settings)
 {
     std::unique_ptr<QApplication> app;
     if (!QCoreApplication::instance()) {
@@ -264,10 +265,11 @@ std::string writeChart(const std::vector<Figures> &figures, const Settings &sett
         static char *argv[] = {name, nullptr};
         app = std::make_unique<QApplication>(argc, argv);
     }
-    const QImage image = renderChart(figures, settings);
-    if (!image.save(QString::fromStdString(path), "PNG"))
-        return "cannot write the chart to " + path;
-    return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !renderChart(figures, settings).save(&buffer, "PNG"))
+        return {};
+    return png.toStdString();
 }
 
 } // namespace strawlot::odds

@@ -25,8 +25,8 @@ std::unique_ptr<QChart> pointsChart(const std::vector<Figures> &figures);
 // Both panels under one heading, chartWidth × chartHeight. Needs a QApplication.
 QImage renderChart(const std::vector<Figures> &figures, const Settings &settings);
 
-// Renders offscreen into a PNG at `path`, making the application it needs if there is none.
-// Returns why it could not, or an empty string.
-std::string writeChart(const std::vector<Figures> &figures, const Settings &settings, const std::string &path);
+// The chart rendered offscreen as the bytes of a PNG file, making the application it needs if there
+// is none; empty if it could not be encoded.
+std::string chartPng(const std::vector<Figures> &figures, const Settings &settings);
 
 } // namespace strawlot::odds

@@ -4,13 +4,18 @@
 #include "OddsChart.h"
 #endif
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 using namespace strawlot::odds;
 
@@ -35,6 +40,25 @@ struct Options {
 {
     std::fprintf(stderr, "strawlot-odds: %s\n%s", message.c_str(), usage);
     std::exit(2);
+}
+
+// Whether everything written to `file` reached it: a full disc or a closed pipe shows only here,
+// when the buffer is flushed, if not at an earlier write.
+bool written(std::FILE *file)
+{
+    return std::fflush(file) == 0 && !std::ferror(file);
+}
+
+// Says why the program stops on standard error and gives its status.
+int failure(const std::string &message)
+{
+    std::fprintf(stderr, "strawlot-odds: %s\n", message.c_str());
+    return 1;
+}
+
+std::string reason()
+{
+    return std::strerror(errno);
 }
 
 template <class T> T whole(std::string_view option, std::string_view text, T low, T high)
@@ -73,7 +97,7 @@ Options parse(int argc, char **argv)
                 fail("--chart needs a file name");
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
-            std::exit(0);
+            std::exit(written(stdout) ? 0 : failure("cannot write the usage: " + reason()));
         } else
             fail("unknown option \"" + std::string(arg) + "\"");
     }
@@ -93,7 +117,7 @@ std::string percent(double share)
 
 void printTable(const Options &o, const std::vector<Figures> &figures)
 {
-    std::printf("Strawlot odds: %s rounds a strategy, seed %llu\n\n", grouped(o.settings.rounds).c_str(),
+    std::printf("Strawlot odds: %s a strategy, seed %llu\n\n", roundsText(o.settings.rounds).c_str(),
                 static_cast<unsigned long long>(o.settings.seed));
     std::printf("%-18s %31s %11s %15s %10s\n", "", "points of a round", "reach the", "next round", "rounds in");
     std::printf("%-18s %9s %10s %10s %11s %15s %10s\n", "strategy", "lower q.", "median", "upper q.", "bonus",
@@ -122,9 +146,61 @@ void printJson(const std::vector<Figures> &figures)
 
 } // namespace
 
+// The chart's file, opened before a round is played so that a path that cannot be written fails at
+// once; removed again if the program fails before the chart is whole in it.
+class ChartFile {
+public:
+    explicit ChartFile(const std::string &path) : path(path), file(std::fopen(path.c_str(), "wb")) {}
+    ~ChartFile()
+    {
+        if (file)
+            abandon();
+    }
+    ChartFile(const ChartFile &) = delete;
+    ChartFile &operator=(const ChartFile &) = delete;
+
+    bool opened() const { return file != nullptr; }
+
+    // Writes the whole chart and closes the file; false if any of it did not reach the file.
+    bool write(const std::string &png)
+    {
+        const bool whole = std::fwrite(png.data(), 1, png.size(), file) == png.size() && written(file);
+        const int saved = errno;
+        if (!whole) {
+            abandon();
+            errno = saved;
+            return false;
+        }
+        const bool closed = std::fclose(std::exchange(file, nullptr)) == 0;
+        if (!closed)
+            std::remove(path.c_str());
+        return closed;
+    }
+
+private:
+    // Only a regular file goes: a device such as /dev/null or /dev/full stays where it is.
+    void abandon()
+    {
+        struct stat status {};
+        const bool regular = ::fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+        std::fclose(std::exchange(file, nullptr));
+        if (regular)
+            std::remove(path.c_str());
+    }
+
+    std::string path;
+    std::FILE *file;
+};
+
 int main(int argc, char **argv)
 {
     const Options o = parse(argc, argv);
+    std::unique_ptr<ChartFile> chart;
+    if (!o.chart.empty()) {
+        chart = std::make_unique<ChartFile>(o.chart);
+        if (!chart->opened())
+            return failure("cannot write the chart to " + o.chart + ": " + reason());
+    }
 
     std::function<void(double)> progress;
     int shownPercent = -1;
@@ -141,8 +217,9 @@ int main(int argc, char **argv)
     try {
         figures = simulate(o.settings, progress);
     } catch (const PlayFailed &f) {
-        std::fprintf(stderr, "\nstrawlot-odds: the rules went wrong: %s\n", f.what);
-        return 1;
+        if (progress)
+            std::fputc('\n', stderr);
+        return failure(std::string("the rules went wrong: ") + f.what);
     }
     if (progress)
         std::fprintf(stderr, "\r%*s\r", 24, "");
@@ -151,13 +228,16 @@ int main(int argc, char **argv)
         printJson(figures);
     else
         printTable(o, figures);
+    if (!written(stdout))
+        return failure("cannot write the figures: " + reason());
 
 #ifdef STRAWLOT_ODDS_CHART
-    if (!o.chart.empty()) {
-        if (const std::string why = writeChart(figures, o.settings, o.chart); !why.empty()) {
-            std::fprintf(stderr, "strawlot-odds: %s\n", why.c_str());
-            return 1;
-        }
+    if (chart) {
+        const std::string png = chartPng(figures, o.settings);
+        if (png.empty())
+            return failure("cannot draw the chart");
+        if (!chart->write(png))
+            return failure("cannot write the chart to " + o.chart + ": " + reason());
     }
 #endif
     return 0;
