@@ -7,7 +7,9 @@ a SHORT one, and every value after that is 0.5, so that the winning sticks are 2
 no roll turns a stick SHORT or XL, and the bonus picks draw 16 000 points and a normal bonus.
 
 The bus is at-spi2-core's, started by the test inside a private session bus. Without it, its Python
-bindings, Xvfb or xdotool the test is skipped, or fails where CI is set.
+bindings, Xvfb or xdotool the test is skipped, or fails where CI is set. With --gnome the session is
+a GNOME desktop's (XDG_CURRENT_DESKTOP=GNOME, XDG_SESSION_TYPE=x11), in which Qt loads its GTK
+platform theme: without that theme in the plugin folder given, the test is skipped likewise.
 """
 
 import os
@@ -139,12 +141,15 @@ class Bus:
             time.sleep(0.005)
 
     def app(self):
+        """The game's application on the bus; a second one of its name (an empty one, as a
+        toolkit's own bridge in the game's process makes) hides the game from a screen reader."""
         desktop = self.Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            a = desktop.get_child_at_index(i)
-            if a is not None and a.get_name() == "scripted_strawlot":
-                return a
-        return None
+        apps = [a for a in (desktop.get_child_at_index(i) for i in range(desktop.get_child_count()))
+                if a is not None and a.get_name() == "strawlot"]
+        if len(apps) > 1:
+            raise Fault(f"{len(apps)} applications named strawlot are on the accessibility bus, "
+                        f"with {[a.get_child_count() for a in apps]} windows")
+        return apps[0] if apps else None
 
     # -- reading one object afresh, as a screen reader does when the focus lands on it
 
@@ -333,11 +338,22 @@ def title_reads_as_one_picture(player):
 
 
 def main():
-    args = arguments(__doc__)
+    args = arguments(__doc__, lambda p: p.add_argument("--gnome", metavar="PLUGINS",
+                                                       help="play in a GNOME session; Qt's plugin folder"))
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             skip(f"{tool} is not installed")
-    with reported(), Bus() as bus, Strawlot(args.binary, args.artefacts, "keyboard", arguments=SCRIPT) as game:
+    session, name = {}, "keyboard"
+    if args.gnome:
+        if not os.path.exists(os.path.join(args.gnome, "platformthemes", "libqgtk3.so")):
+            skip("Qt's GTK platform theme is not installed (Debian package qt6-gtk-platformtheme)")
+        session, name = {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_TYPE": "x11"}, "keyboard-gnome"
+    with reported(), Bus() as bus, Strawlot(args.binary, args.artefacts, name, arguments=SCRIPT,
+                                            session=session) as game:
+        if args.gnome:
+            with open(f"/proc/{game.app.pid}/maps") as f:
+                if "libqgtk3.so" not in f.read():
+                    raise Fault("the game did not load Qt's GTK platform theme: the session is not GNOME's")
         player = Player(game, bus)
         expected_title = title_screen(args.assets)
         game.wait_for(lambda s: title_problems(s, expected_title), "title screen at start-up", WAIT)
