@@ -115,6 +115,7 @@ class Bus:
                               GLib.Variant("(ssv)", ("org.a11y.Status", switch, GLib.Variant("b", True))),
                               None, Gio.DBusCallFlags.NONE, WAIT * 1000, None)
         Atspi.init()
+        self.game_pid = None
         self.focus_events = []
         self.listener = Atspi.EventListener.new(self._heard)
         self.listener.register("object:state-changed:focused")
@@ -141,14 +142,17 @@ class Bus:
             time.sleep(0.005)
 
     def app(self):
-        """The game's application on the bus; a second one of its name (an empty one, as a
-        toolkit's own bridge in the game's process makes) hides the game from a screen reader."""
+        """The game's application on the bus, named strawlot; a second one of the game's process
+        (an empty one, as a toolkit's own bridge in the process makes) hides the game from a
+        screen reader."""
         desktop = self.Atspi.get_desktop(0)
         apps = [a for a in (desktop.get_child_at_index(i) for i in range(desktop.get_child_count()))
-                if a is not None and a.get_name() == "strawlot"]
+                if a is not None and a.get_process_id() == self.game_pid]
         if len(apps) > 1:
-            raise Fault(f"{len(apps)} applications named strawlot are on the accessibility bus, "
-                        f"with {[a.get_child_count() for a in apps]} windows")
+            raise Fault(f"the game's process has {len(apps)} applications on the accessibility bus: "
+                        f"{[(a.get_name(), a.get_child_count()) for a in apps]} (name, windows)")
+        if apps and apps[0].get_name() != "strawlot":
+            raise Fault(f"the game's application on the accessibility bus is named {apps[0].get_name()!r}")
         return apps[0] if apps else None
 
     # -- reading one object afresh, as a screen reader does when the focus lands on it
@@ -354,6 +358,7 @@ def main():
             with open(f"/proc/{game.app.pid}/maps") as f:
                 if "libqgtk3.so" not in f.read():
                     raise Fault("the game did not load Qt's GTK platform theme: the session is not GNOME's")
+        bus.game_pid = game.app.pid
         player = Player(game, bus)
         expected_title = title_screen(args.assets)
         game.wait_for(lambda s: title_problems(s, expected_title), "title screen at start-up", WAIT)
@@ -423,15 +428,20 @@ def main():
         game.wait_for(lambda s: title_problems(s, expected_title), "title screen after the second game", WAIT)
 
         step("the menu by its keys: F10 and Alt+F open File, and each item reads by name")
+        # Each key that closes the menu is let finish before the next opens it: under load the
+        # accessibility bridge holds keys back, and a menu still closing takes the next ones.
         player.press("F10", "Start", role="MENU_ITEM")
         player.press("Down", "Sounds on", role="MENU_ITEM")
         game.key("Escape")
+        game.wait_menu_closed(WAIT)
         player.press("alt+f", "Start", role="MENU_ITEM")
         player.press("Down", "Sounds on", role="MENU_ITEM")
         game.key("Return")
+        game.wait_menu_closed(WAIT)
         player.press("F10", "Start", role="MENU_ITEM")
         player.press("Down", "Sounds off", role="MENU_ITEM")
         game.key("Escape")
+        game.wait_menu_closed(WAIT)
         if "File" not in bus.showing("MENU_ITEM"):
             raise Fault("the menu bar's title does not read File")
         game.wait_for(lambda s: title_problems(s, expected_title), "title screen after the menu", WAIT)
