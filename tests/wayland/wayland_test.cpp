@@ -175,7 +175,7 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems + QStringLiteral(" (see wayland-title.png)")));
 
         // A dock matches the window to the desktop entry by its app id: the entry's name.
-        const auto appId = QRegularExpression(QStringLiteral("xdg_toplevel@\\d+\\.set_app_id\\(\"([^\"]*)\"\\)"))
+        const auto appId = QRegularExpression(QStringLiteral("xdg_toplevel[@#]\\d+\\.set_app_id\\(\"([^\"]*)\"\\)"))
                                .match(readAll(protocol));
         QVERIFY2(appId.hasMatch(), "the game gave its window no app id");
         QCOMPARE(appId.captured(1), QFileInfo(QStringLiteral(STRAWLOT_DESKTOP_ENTRY)).completeBaseName());
