@@ -1,16 +1,15 @@
 // Strawlot's entry point: creates the game window, wires it to the rules, runs its load handler, then the event loop.
 #include "CloseOnSignal.h"
+#include "Desktop.h"
 #include "DisplayOpening.h"
 #include "Frmstrawlot.h"
 #include "Game.h"
 #include "GameWindow.h"
 #include "Layout.h"
 #include "Pictures.h"
-#include "Style.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QScreen>
 
 int main(int, char **argv)
 {
@@ -20,15 +19,13 @@ int main(int, char **argv)
     // -geometry can change it.
     int argc = 1;
     char *args[] = {argv[0], nullptr};
+    strawlot::ui::prepareProcess();
     strawlot::app::DisplayOpening opening;
     QApplication app(argc, args);
     opening.done();
     // The title pictures are ready to paint (at 2x they decode beside the building of the window).
     const strawlot::ui::PictureDecoder pictures(strawlot::ui::pictureFiles());
-    QApplication::setApplicationName(QStringLiteral("strawlot"));
-    QApplication::setApplicationVersion(QStringLiteral(STRAWLOT_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("io.github.strawlot.Strawlot"));
-    QApplication::setStyle(new strawlot::ui::GameStyle);
+    strawlot::ui::presentApplication();
 
     // The form's widgets, the game's window on them, and the rules acting on that window.
     strawlot::ui::Frmstrawlot form;
@@ -37,8 +34,7 @@ int main(int, char **argv)
     form.handEventsTo(rules);
     window.handTicksTo(rules);
     rules.Form_Load();
-    if (QScreen *screen = form.screen())
-        form.move(screen->availableGeometry().center() - form.rect().center());
+    strawlot::ui::placeOnScreen(form);
     // The icon is decoded through an image plugin, and nothing in the first frame shows it.
     QObject::connect(&form, &strawlot::ui::Frmstrawlot::firstFramePainted, &form,
                      [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/strawlot.ico"))); });

@@ -5,6 +5,7 @@ build_packages="cmake ninja-build g++ qt6-base-dev libpulse-dev libgl-dev qt6-qp
 # To run every test as well.
 test_packages="libgtest-dev xvfb xauth xdotool python3-xlib pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon desktop-file-utils appstream strace dpkg-dev file lintian weston qt6-charts-dev"
 test_packages="$test_packages at-spi2-core python3-pyatspi" # the accessibility bus, for the keyboard game test
+test_packages="$test_packages qt6-gtk-platformtheme qt6ct" # GNOME's and qt6ct's themes, for the themes and GNOME screen-reader tests
 
 # Installs with apt-get whatever of the given packages is missing; installs nothing when all are there.
 # Without dpkg (not a Debian system) it does nothing: CMake then names what it cannot find.

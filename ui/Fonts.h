@@ -7,7 +7,7 @@
 
 namespace strawlot::ui {
 
-// The game's heavy italic in the face's size, or the toolkit's small interface font.
+// The game's heavy italic in the face's size, or for Face::Default the small interface font it names.
 QFont fontFor(Face face);
 
 } // namespace strawlot::ui

@@ -6,6 +6,7 @@
 #include "Game.h"
 #include "Keyboard.h"
 #include "Layout.h"
+#include "Style.h"
 #include "Widgets.h"
 
 #include <QAction>
@@ -77,6 +78,9 @@ Frmstrawlot::Frmstrawlot(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("STRAWLOT"));
     board = new Surface(this);
     board->setFixedSize(clientWidth, clientHeight);
+    // The controls are the board's: they take its font and colours, never the desktop's.
+    board->setFont(fontFor(Face::Default));
+    board->setPalette(gamePalette());
     board->installEventFilter(this);
     setCentralWidget(board);
     buildMenu();

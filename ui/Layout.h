@@ -16,7 +16,7 @@ namespace strawlot::ui {
 
 enum class Kind { Label, Stick, Image, Button, Line };
 
-// The game's own faces, by size; Default is the toolkit's small interface font.
+// The game's own faces, by size; Default is the small interface font the game names, in place of the toolkit's.
 enum class Face { Default, Small, Credits, Title };
 
 struct ControlRow {

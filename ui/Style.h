@@ -1,6 +1,7 @@
 // The game's look: Fusion on every desktop, with the menu bar as the game has always shown it.
 #pragma once
 
+#include <QPalette>
 #include <QProxyStyle>
 
 namespace strawlot::ui {
@@ -19,5 +20,10 @@ public:
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
 };
+
+// The colours every control of the board starts from, where the layout names none: Qt's own light
+// palette, as the game shows without a desktop theme, every role named so that no desktop palette,
+// dark or light, reaches a button's face or a text.
+QPalette gamePalette();
 
 } // namespace strawlot::ui

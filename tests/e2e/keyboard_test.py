@@ -7,7 +7,9 @@ a SHORT one, and every value after that is 0.5, so that the winning sticks are 2
 no roll turns a stick SHORT or XL, and the bonus picks draw 16 000 points and a normal bonus.
 
 The bus is at-spi2-core's, started by the test inside a private session bus. Without it, its Python
-bindings, Xvfb or xdotool the test is skipped, or fails where CI is set.
+bindings, Xvfb or xdotool the test is skipped, or fails where CI is set. With --gnome the session is
+a GNOME desktop's (XDG_CURRENT_DESKTOP=GNOME, XDG_SESSION_TYPE=x11), in which Qt loads its GTK
+platform theme: without that theme in the plugin folder given, the test is skipped likewise.
 """
 
 import os
@@ -113,6 +115,7 @@ class Bus:
                               GLib.Variant("(ssv)", ("org.a11y.Status", switch, GLib.Variant("b", True))),
                               None, Gio.DBusCallFlags.NONE, WAIT * 1000, None)
         Atspi.init()
+        self.game_pid = None
         self.focus_events = []
         self.listener = Atspi.EventListener.new(self._heard)
         self.listener.register("object:state-changed:focused")
@@ -139,12 +142,18 @@ class Bus:
             time.sleep(0.005)
 
     def app(self):
+        """The game's application on the bus, named strawlot; a second one of the game's process
+        (an empty one, as a toolkit's own bridge in the process makes) hides the game from a
+        screen reader."""
         desktop = self.Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            a = desktop.get_child_at_index(i)
-            if a is not None and a.get_name() == "scripted_strawlot":
-                return a
-        return None
+        apps = [a for a in (desktop.get_child_at_index(i) for i in range(desktop.get_child_count()))
+                if a is not None and a.get_process_id() == self.game_pid]
+        if len(apps) > 1:
+            raise Fault(f"the game's process has {len(apps)} applications on the accessibility bus: "
+                        f"{[(a.get_name(), a.get_child_count()) for a in apps]} (name, windows)")
+        if apps and apps[0].get_name() != "strawlot":
+            raise Fault(f"the game's application on the accessibility bus is named {apps[0].get_name()!r}")
+        return apps[0] if apps else None
 
     # -- reading one object afresh, as a screen reader does when the focus lands on it
 
@@ -333,11 +342,23 @@ def title_reads_as_one_picture(player):
 
 
 def main():
-    args = arguments(__doc__)
+    args = arguments(__doc__, lambda p: p.add_argument("--gnome", metavar="PLUGINS",
+                                                       help="play in a GNOME session; Qt's plugin folder"))
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             skip(f"{tool} is not installed")
-    with reported(), Bus() as bus, Strawlot(args.binary, args.artefacts, "keyboard", arguments=SCRIPT) as game:
+    session, name = {}, "keyboard"
+    if args.gnome:
+        if not os.path.exists(os.path.join(args.gnome, "platformthemes", "libqgtk3.so")):
+            skip("Qt's GTK platform theme is not installed (Debian package qt6-gtk-platformtheme)")
+        session, name = {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_TYPE": "x11"}, "keyboard-gnome"
+    with reported(), Bus() as bus, Strawlot(args.binary, args.artefacts, name, arguments=SCRIPT,
+                                            session=session) as game:
+        if args.gnome:
+            with open(f"/proc/{game.app.pid}/maps") as f:
+                if "libqgtk3.so" not in f.read():
+                    raise Fault("the game did not load Qt's GTK platform theme: the session is not GNOME's")
+        bus.game_pid = game.app.pid
         player = Player(game, bus)
         expected_title = title_screen(args.assets)
         game.wait_for(lambda s: title_problems(s, expected_title), "title screen at start-up", WAIT)
@@ -407,15 +428,20 @@ def main():
         game.wait_for(lambda s: title_problems(s, expected_title), "title screen after the second game", WAIT)
 
         step("the menu by its keys: F10 and Alt+F open File, and each item reads by name")
+        # Each key that closes the menu is let finish before the next opens it: under load the
+        # accessibility bridge holds keys back, and a menu still closing takes the next ones.
         player.press("F10", "Start", role="MENU_ITEM")
         player.press("Down", "Sounds on", role="MENU_ITEM")
         game.key("Escape")
+        game.wait_menu_closed(WAIT)
         player.press("alt+f", "Start", role="MENU_ITEM")
         player.press("Down", "Sounds on", role="MENU_ITEM")
         game.key("Return")
+        game.wait_menu_closed(WAIT)
         player.press("F10", "Start", role="MENU_ITEM")
         player.press("Down", "Sounds off", role="MENU_ITEM")
         game.key("Escape")
+        game.wait_menu_closed(WAIT)
         if "File" not in bus.showing("MENU_ITEM"):
             raise Fault("the menu bar's title does not read File")
         game.wait_for(lambda s: title_problems(s, expected_title), "title screen after the menu", WAIT)

@@ -1,10 +1,11 @@
-// The game window as the game runs it, with its chance read from the command line: the values
-// given, one per draw from the generator after the first "Start", then 0.5 for ever.
+// The game window as the game runs it, started as the game starts it (its name, desktop id, style
+// and place), with its chance read from the command line: the values given, one per draw from the
+// generator after the first "Start", then 0.5 for ever.
 #include "CloseOnSignal.h"
+#include "Desktop.h"
 #include "Frmstrawlot.h"
 #include "Game.h"
 #include "GameWindow.h"
-#include "Style.h"
 
 #include <QApplication>
 
@@ -17,8 +18,9 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         script.push_back(std::stod(argv[i]));
     int qtArgc = 1;
+    strawlot::ui::prepareProcess();
     QApplication app(qtArgc, argv);
-    QApplication::setStyle(new strawlot::ui::GameStyle);
+    strawlot::ui::presentApplication();
     strawlot::ui::Frmstrawlot form;
     strawlot::ui::GameWindow window(form);
     strawlot::Game rules(window);
@@ -34,6 +36,7 @@ int main(int argc, char **argv)
     form.handEventsTo(rules);
     window.handTicksTo(rules);
     rules.Form_Load();
+    strawlot::ui::placeOnScreen(form);
     form.show();
     // Ended by SIGTERM as the game is, so that a sanitizer build checks it for leaks at the end.
     const strawlot::app::CloseOnSignal closeOnSignal(&form);

@@ -418,16 +418,20 @@ def _die_with_parent():
 class Strawlot:
     """The game started under a private Xvfb; use as a context manager."""
 
-    def __init__(self, binary, artefacts=None, name="e2e", wrapper=(), environment=None, arguments=()):
+    def __init__(self, binary, artefacts=None, name="e2e", wrapper=(), environment=None, arguments=(),
+                 session=None, screen=(1280, 800)):
         """`wrapper` goes before the binary on the command line (a tracer, say), `arguments` after
         it; `environment`, given the display's name, returns the whole environment of the game and
-        of xdotool."""
+        of xdotool; `session` holds variables a desktop session sets, added to the harness's own
+        environment; `screen` is the X screen's size."""
         self.binary = binary
         self.arguments = [str(a) for a in arguments]
         self.artefacts = artefacts
         self.name = name
         self.wrapper = list(wrapper)
         self.environment = environment
+        self.session = dict(session or {})
+        self.screen = screen
         self.xvfb = self.app = None
         self.tmp = tempfile.mkdtemp(prefix="strawlot-e2e-")
         self.last = None
@@ -474,7 +478,7 @@ class Strawlot:
     def _start_xvfb(self):
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten", "tcp", "-noreset"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
         os.close(w)
         number = b""
@@ -498,7 +502,7 @@ class Strawlot:
         if self.environment:
             return self.environment(self.display_name)
         # Nothing the runner exports may change how the game looks or where it sends sound.
-        env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "PULSE_", "XDG_"))}
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "PULSE_", "XDG_", "GTK_", "NO_AT_"))}
         client_conf = os.path.join(self.tmp, "pulse-client.conf")
         with open(client_conf, "w") as f:
             f.write("autospawn = no\n")
@@ -506,6 +510,7 @@ class Strawlot:
                    QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.tmp,
                    PULSE_SERVER="unix:" + os.path.join(self.tmp, "no-pulse-server"),
                    PULSE_CLIENTCONFIG=client_conf)
+        env.update(self.session)
         return env
 
     def start_game(self):
@@ -516,9 +521,12 @@ class Strawlot:
         log.close()
         self.window = self._find_window(timeout=30)
         geo = self.window.get_geometry()
-        if geo.width != CLIENT_W or geo.height <= CLIENT_H:
-            raise Fault(f"the window is {geo.width}x{geo.height}, not 800 wide with a menu bar over 450")
-        self.menu_bar_height = geo.height - CLIENT_H
+        # Scaled, the client area keeps its 800 x 450 pixels of the game's, each drawn larger.
+        scale = float(self.session.get("QT_SCALE_FACTOR", 1))
+        width, height = round(CLIENT_W * scale), round(CLIENT_H * scale)
+        if geo.width != width or geo.height <= height:
+            raise Fault(f"the window is {geo.width}x{geo.height}, not {width} wide with a menu bar over {height}")
+        self.menu_bar_height = geo.height - height
         origin = self.root.translate_coords(self.window, 0, 0)
         self.origin = (origin.x, origin.y)
 
@@ -545,6 +553,13 @@ class Strawlot:
             raise Fault(f"the window could not be read: {e}") from None
         self.last = Screen(img.data)
         return self.last
+
+    def menu_bar(self):
+        """The pixels of the menu bar above the client area, as bytes."""
+        try:
+            return self.window.get_image(0, 0, CLIENT_W, self.menu_bar_height, X.ZPixmap, 0xFFFFFFFF).data
+        except xerror.XError as e:
+            raise Fault(f"the window could not be read: {e}") from None
 
     def wait_for(self, problems, what, timeout=30):
         """Polls the client area until `problems(screen)` finds nothing wrong; fails after `timeout` s."""
@@ -722,13 +737,14 @@ def acknowledge(game, bar, shown=ALL_STICKS):
     return game.wait_for(lambda s: board_problems(s, shown), f"board after clicking the {bar} drawn stick")
 
 
-def play_round(game, before=None, after=None):
+def play_round(game, before=None, after=None, pick=None):
     """Draws all fifty sticks group by group and acknowledges each; returns the bonus round.
     `before(group, n, stick)` runs before the n-th draw of a group, `after(group, n, stick, bar,
-    screen)` once its result shows."""
+    screen)` once its result shows; `pick(group, n)` chooses the stick, by default the group's
+    sticks in turn."""
     for g, members in enumerate(GROUPS):
         for n in range(DRAWS_PER_GROUP):
-            stick = members[n % len(members)]
+            stick = pick(g, n) if pick else members[n % len(members)]
             if before:
                 before(g, n, stick)
             bar, s = draw(game, stick)

@@ -2,6 +2,7 @@
 // the compositor's own screenshot.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -147,8 +148,12 @@ private slots:
         for (const char *kept : {"PULSE_SERVER", "PULSE_CLIENTCONFIG", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (qEnvironmentVariableIsSet(kept))
                 env.insert(QString::fromLatin1(kept), qEnvironmentVariable(kept));
+        // The client's side of the protocol, written to its standard error: the app id it gives.
+        env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
         game.setProcessEnvironment(env);
-        game.setProcessChannelMode(QProcess::ForwardedChannels);
+        const QString protocol = runtime.filePath(QStringLiteral("protocol.log"));
+        game.setStandardOutputFile(protocol);
+        game.setStandardErrorFile(protocol);
         game.start(QStringLiteral(STRAWLOT_BINARY), {});
         QVERIFY2(game.waitForStarted(kWait), qPrintable(game.errorString()));
 
@@ -169,6 +174,12 @@ private slots:
         QVERIFY2(origin.x() >= 0, "the title pictures never showed on the compositor's output (see wayland-title.png)");
         const QString problems = titleProblems(shot, origin);
         QVERIFY2(problems.isEmpty(), qPrintable(problems + QStringLiteral(" (see wayland-title.png)")));
+
+        // A dock matches the window to the desktop entry by its app id: the entry's name.
+        const auto appId = QRegularExpression(QStringLiteral("xdg_toplevel[@#]\\d+\\.set_app_id\\(\"([^\"]*)\"\\)"))
+                               .match(readAll(protocol));
+        QVERIFY2(appId.hasMatch(), "the game gave its window no app id");
+        QCOMPARE(appId.captured(1), QFileInfo(QStringLiteral(STRAWLOT_DESKTOP_ENTRY)).completeBaseName());
 
         // It is Qt's Wayland platform that drew it: that plugin is loaded and the X11 one is not,
         // and the game has no X display to reach.

@@ -4,6 +4,7 @@
 #include "Layout.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -200,7 +201,7 @@ private slots:
         QCOMPARE(created.w.control(Control::Lblwritten)->palette().color(QPalette::WindowText), green);
     }
 
-    void theGamesFaceIsAHeavyItalicAndTheRestUseTheToolkitsDefault()
+    void theGamesFaceIsAHeavyItalicAndTheRestItsSmallInterfaceFont()
     {
         Created created;
         for (Control c : {Control::Lblstrawlot, Control::Lblohje, Control::Cmdfinal, Control::Lblpoints,
@@ -213,11 +214,65 @@ private slots:
         QCOMPARE(created.w.control(Control::Lblohje)->font().pixelSize(), 13);
         QCOMPARE(created.w.control(Control::Lblquellum)->font().pixelSize(), 16);
         QCOMPARE(created.w.control(Control::Lblstrawlot)->font().pixelSize(), 64);
+        // The small interface font a desktop without a theme gives: DejaVu Sans of 12 pixels.
         for (Control c : {Control::Cmdjatko, Control::Lbltotal, Control::Lbltb, Control::Lblchance}) {
-            const QFont f = created.w.control(c)->font();
-            QVERIFY(!f.italic());
-            QCOMPARE(f.family(), QApplication::font().family());
+            const QFontInfo info(created.w.control(c)->font());
+            QVERIFY(!info.italic());
+            QCOMPARE(info.weight(), int(QFont::Normal));
+            QCOMPARE(info.family(), QStringLiteral("DejaVu Sans"));
+            QCOMPARE(info.pixelSize(), 12);
         }
+    }
+
+    // A desktop theme sets the application's font and palette (GNOME's own font, a dark scheme):
+    // every control keeps the font and colours it has without one, and the menu bar follows.
+    void aDesktopsFontAndPaletteReachNoControl()
+    {
+        struct Look {
+            QFont font;
+            QPalette palette;
+        };
+        auto looks = [] {
+            Created created;
+            std::vector<Look> all;
+            for (const ui::ControlRow &row : ui::controlTable())
+                for (int i = 0; i < static_cast<int>(row.rects.size()); ++i) {
+                    const QWidget *w = created.w.control(row.id, i);
+                    all.push_back({w->font(), w->palette()});
+                }
+            return std::pair{all, created.w.menuBar()->palette().color(QPalette::Window)};
+        };
+        const auto [plain, plainMenu] = looks();
+
+        const QFont appFont = QApplication::font();
+        const QPalette appPalette = QApplication::palette();
+        QFont desktopFont(QStringLiteral("DejaVu Serif"));
+        desktopFont.setPointSize(15);
+        desktopFont.setBold(true);
+        desktopFont.setStretch(QFont::Expanded);
+        desktopFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+        QPalette dark(QColor(50, 50, 50), QColor(40, 40, 40));
+        dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+        dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+        QApplication::setFont(desktopFont);
+        QApplication::setPalette(dark);
+        const auto [themed, themedMenu] = looks();
+        QApplication::setFont(appFont);
+        QApplication::setPalette(appPalette);
+
+        QCOMPARE(themed.size(), plain.size());
+        for (size_t i = 0; i < plain.size(); ++i) {
+            QVERIFY2(themed[i].font == plain[i].font, qPrintable(themed[i].font.toString() + " is not "
+                                                                 + plain[i].font.toString()));
+            for (int group = 0; group < QPalette::NColorGroups; ++group)
+                for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                    const auto g = QPalette::ColorGroup(group);
+                    const auto r = QPalette::ColorRole(role);
+                    QCOMPARE(themed[i].palette.color(g, r), plain[i].palette.color(g, r));
+                }
+        }
+        QCOMPARE(themedMenu, dark.color(QPalette::Window));
+        QVERIFY(plainMenu != themedMenu);
     }
 
     void everyTextTheGameCanShowFitsItsControl()
