@@ -6,8 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QThread>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -217,11 +218,16 @@ void Beeper::load()
     loading = std::make_shared<Loaded>();
     const QByteArray application = QCoreApplication::applicationName().toUtf8();
     loader = QThread::create([this, file, application, result = loading] {
-        QLibrary library(file);
-        const auto entry = reinterpret_cast<strawlot_sound_entry>(library.resolve(STRAWLOT_SOUND_ENTRY));
+        // dlopen itself, not QLibrary: the module is never unloaded, so QtCore's registry of
+        // libraries has nothing to add, and its entry for the module was now and then left behind
+        // at exit, unfreed, for LeakSanitizer to report.
+        void *library = dlopen(file.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return;
+        const auto entry = reinterpret_cast<strawlot_sound_entry>(dlsym(library, STRAWLOT_SOUND_ENTRY));
         const strawlot_sound_module *found = entry ? entry() : nullptr;
         if (!found || found->version != STRAWLOT_SOUND_VERSION) {
-            library.unload();
+            dlclose(library);
             return;
         }
         // The one beep every run repeats, made here once: a click computes nothing of its run.
@@ -230,7 +236,7 @@ void Beeper::load()
                                     size_t(beep.size()) / sizeof(int16_t), SampleRate, &Beeper::report, this);
         if (result->sound)
             result->module = found;
-        // The module stays loaded for the rest of the run, whatever becomes of `library`.
+        // The module stays loaded for the rest of the run.
     });
     connect(loader, &QThread::finished, this, &Beeper::loaded);
     loader->start();
