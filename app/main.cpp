@@ -1,12 +1,10 @@
 // Strawlot's entry point: creates the game window, wires it to the rules, runs its load handler, then the event loop.
 #include "CloseOnSignal.h"
-#include "Desktop.h"
 #include "DisplayOpening.h"
-#include "Frmstrawlot.h"
-#include "Game.h"
-#include "GameWindow.h"
-#include "Layout.h"
-#include "Pictures.h"
+#include "Session.h"
+#include "board/TitlePictures.h"
+#include "window/Desktop.h"
+#include "window/Looks.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -27,13 +25,10 @@ int main(int, char **argv)
     const strawlot::ui::PictureDecoder pictures(strawlot::ui::pictureFiles());
     strawlot::ui::presentApplication();
 
-    // The form's widgets, the game's window on them, and the rules acting on that window.
-    strawlot::ui::Frmstrawlot form;
-    strawlot::ui::GameWindow window(form);
-    strawlot::Game rules(window);
-    form.handEventsTo(rules);
-    window.handTicksTo(rules);
-    rules.Form_Load();
+    // The form's widgets, the rules' window on them and the rules, from the title screen on.
+    strawlot::ui::Session session;
+    session.load();
+    strawlot::ui::Frmstrawlot &form = session.form();
     strawlot::ui::placeOnScreen(form);
     // The icon is decoded through an image plugin, and nothing in the first frame shows it.
     QObject::connect(&form, &strawlot::ui::Frmstrawlot::firstFramePainted, &form,

@@ -1,8 +1,6 @@
 // Runs the game window offscreen and marks, for callgrind, one draw's whole handler chain and a whole round of play.
-#include "Frmstrawlot.h"
-#include "Game.h"
-#include "GameWindow.h"
-#include "Style.h"
+#include "Session.h"
+#include "window/Style.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,9 +39,9 @@ void clickAndSettle(QWidget *target)
     QCoreApplication::processEvents();
 }
 
-QWidget *shownDrawnStick(const Frmstrawlot &w)
+QWidget *shownDrawnStick(Frmstrawlot &w)
 {
-    for (Control c : {Control::Picvedettylyhyt, Control::Picvedettykeski, Control::Picvedettypitka, Control::Picvedettyxl})
+    for (Control c : strawlot::drawnSticks)
         if (w.control(c)->isVisible())
             return w.control(c);
     return nullptr;
@@ -96,12 +94,9 @@ int main(int argc, char **argv)
     QApplication app(qtArgc, argv);
     QApplication::setStyle(new strawlot::ui::GameStyle);
 
-    Frmstrawlot w;
-    strawlot::ui::GameWindow window(w);
-    strawlot::Game rules(window);
-    w.handEventsTo(rules);
-    window.handTicksTo(rules);
-    rules.Form_Load();
+    strawlot::ui::Session session;
+    session.load();
+    Frmstrawlot &w = session.form();
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) {
         std::fputs("the window was never exposed\n", stderr);

@@ -71,16 +71,20 @@ constexpr int controlCount(Control c)
     }
 }
 
+// The four pictures of a drawn stick, one per class in the order of StickClass; one at a time
+// shows, after a draw.
+inline constexpr Control drawnSticks[] = {Control::Picvedettylyhyt, Control::Picvedettykeski, Control::Picvedettypitka,
+                                          Control::Picvedettyxl};
+
 // The drawn-stick picture that shows a pulled stick of each class.
-constexpr Control drawnStick(StickClass c)
+constexpr Control drawnStick(StickClass c) { return drawnSticks[static_cast<int>(c)]; }
+
+constexpr bool isDrawnStick(Control c)
 {
-    switch (c) {
-    case StickClass::Short: return Control::Picvedettylyhyt;
-    case StickClass::Middle: return Control::Picvedettykeski;
-    case StickClass::Long: return Control::Picvedettypitka;
-    case StickClass::Xl: return Control::Picvedettyxl;
-    }
-    return Control::Picvedettykeski;
+    for (Control d : drawnSticks)
+        if (c == d)
+            return true;
+    return false;
 }
 
 } // namespace strawlot

@@ -2,6 +2,7 @@
 #include "Game.h"
 
 #include "Number.h"
+#include "Scoring.h"
 
 #include <algorithm>
 #include <string>
@@ -20,46 +21,6 @@ constexpr const char *finalPointsText = "FINAL POINTS : ";
 constexpr int stirOutcomes = 5;
 // The roll that makes a MIDDLE stick SHORT and a LONG one XL comes up 1 in 5.
 constexpr int rollOutcomes = 5;
-
-// What a pulled stick does to the points of the round, by class and stick group.
-struct Award {
-    enum Op { Add, Double, AddThenDouble } op;
-    int amount;
-    const char *caption;
-
-    std::int64_t apply(std::int64_t points) const
-    {
-        switch (op) {
-        case Add: return points + amount;
-        case Double: return points * 2;
-        case AddThenDouble: return (points + amount) * 2;
-        }
-        return points;
-    }
-};
-
-constexpr Award awards[4][groupCount] = {
-    {{Award::Add, -1, "SHORT STICK (-1 POINT)"},
-     {Award::Add, -2, "SHORT STICK (-2 POINTS)"},
-     {Award::Add, -3, "SHORT STICK (-3 POINTS)"},
-     {Award::Add, -4, "SHORT STICK (-4 POINTS)"},
-     {Award::Add, -10, "SHORT STICK (-10 POINTS)"}},
-    {{Award::Add, 0, "MIDDLE STICK (NO POINTS)"},
-     {Award::Add, 0, "MIDDLE STICK (NO POINTS)"},
-     {Award::Add, 0, "MIDDLE STICK (NO POINTS)"},
-     {Award::Add, 0, "MIDDLE STICK (NO POINTS)"},
-     {Award::Add, 0, "MIDDLE STICK (NO POINTS)"}},
-    {{Award::Add, 10, "LONG STICK (+10 POINTS)"},
-     {Award::Add, 8, "LONG STICK (+8 POINTS)"},
-     {Award::Add, 6, "LONG STICK (+6 POINTS)"},
-     {Award::Add, 4, "LONG STICK (+4 POINTS)"},
-     {Award::Double, 0, "LONG STICK (DOUBLE POINTS)"}},
-    {{Award::Add, 50, "XL STICK (+50 POINTS)"},
-     {Award::Add, 48, "XL STICK (+48 POINTS)"},
-     {Award::Add, 46, "XL STICK (+46 POINTS)"},
-     {Award::Add, 44, "XL STICK (+44 POINTS)"},
-     {Award::AddThenDouble, 40, "XL STICK (+40 POINTS AND DOUBLE POINTS)"}},
-};
 
 // The beeps that tell a pulled stick's class, by class.
 constexpr int classBeeps[] = {4, 9, 14, 19};
@@ -108,10 +69,8 @@ void Game::enableAll(Control c, int first, int count, bool enabled)
 
 void Game::hideDrawnSticks()
 {
-    hide(Control::Picvedettylyhyt);
-    hide(Control::Picvedettykeski);
-    hide(Control::Picvedettypitka);
-    hide(Control::Picvedettyxl);
+    for (Control c : drawnSticks)
+        hide(c);
 }
 
 void Game::hideBonusPanel()
@@ -146,6 +105,26 @@ void Game::showDrawsLeft()
 {
     for (int g = 0; g < groupCount; ++g)
         window.setCaption(Control::Lblleft, g, number(s.drawsLeft[g]));
+}
+
+// ---- the clicks -----------------------------------------------------------------------------
+
+bool Game::click(Control c, int index)
+{
+    if (refused(c, index))
+        return false;
+    switch (c) {
+    case Control::Pictikku: Pictikku_Click(index); break;
+    case Control::Picbtikku: Picbtikku_Click(index); break;
+    case Control::Picvedettylyhyt: Picvedettylyhyt_Click(); break;
+    case Control::Picvedettykeski: Picvedettykeski_Click(); break;
+    case Control::Picvedettypitka: Picvedettypitka_Click(); break;
+    case Control::Picvedettyxl: Picvedettyxl_Click(); break;
+    case Control::Cmdjatko: Cmdjatko_Click(); break;
+    case Control::Cmdfinal: Cmdfinal_Click(); break;
+    default: return false;
+    }
+    return true;
 }
 
 // ---- start-up and the title screen ---------------------------------------------------------
@@ -247,7 +226,7 @@ void Game::mnuend_Click()
 
 void Game::Pictikku_Click(int index)
 {
-    if (index < 0 || index >= controlCount(Control::Pictikku))
+    if (refused(Control::Pictikku, index))
         return;
     s.lot = draw(stirOutcomes); // never read; it only moves the generator on
     enableAll(Control::Pictikku, 0, stickCount, false);
@@ -323,10 +302,30 @@ void Game::showResult(StickClass c)
 
 // ---- acknowledging a result ----------------------------------------------------------------
 
-void Game::Picvedettylyhyt_Click() { jatko(); }
-void Game::Picvedettykeski_Click() { jatko(); }
-void Game::Picvedettypitka_Click() { jatko(); }
-void Game::Picvedettyxl_Click() { jatko(); }
+void Game::Picvedettylyhyt_Click()
+{
+    if (!refused(Control::Picvedettylyhyt))
+        jatko();
+}
+
+void Game::Picvedettykeski_Click()
+{
+    if (!refused(Control::Picvedettykeski))
+        jatko();
+}
+
+void Game::Picvedettypitka_Click()
+{
+    if (!refused(Control::Picvedettypitka))
+        jatko();
+}
+
+void Game::Picvedettyxl_Click()
+{
+    if (!refused(Control::Picvedettyxl))
+        jatko();
+}
+
 
 void Game::jatko()
 {
@@ -381,7 +380,7 @@ void Game::bonus()
 
 void Game::Picbtikku_Click(int index)
 {
-    if (index < 0 || index >= controlCount(Control::Picbtikku))
+    if (refused(Control::Picbtikku, index))
         return;
     s.picked = index;
     if (index < valueSticks)
@@ -453,6 +452,8 @@ void Game::bonusloppu()
 
 void Game::Cmdjatko_Click()
 {
+    if (refused(Control::Cmdjatko))
+        return;
     if (s.nextRound == 1)
         pelijatkuu();
     else
@@ -503,6 +504,8 @@ void Game::peliloppu()
 
 void Game::Cmdfinal_Click()
 {
+    if (refused(Control::Cmdfinal))
+        return;
     if (s.earlierPoints > s.hiScore) {
         s.hiScore = s.earlierPoints;
         window.setCaption(Control::Lblhi, 0, number(s.hiScore));

@@ -2,21 +2,28 @@
 #pragma once
 
 #include "GameState.h"
+#include "Screen.h"
 #include "StickClass.h"
 #include "Window.h"
 
 namespace strawlot {
 
 // The game is callee, never caller: the window calls a handler for each event, and the handler
-// runs its steps in order, changing the state and the window as it goes. The phase of play is
-// kept nowhere but in which controls are visible and enabled.
+// runs its steps in order, changing the state and the window as it goes. The rules keep the record
+// of what the window shows as they set it; the phase of play is kept nowhere but in which controls
+// are visible and enabled there. A click on a control that is hidden or disabled changes nothing.
 class Game {
 public:
-    explicit Game(Window &window) : window(window) {}
+    explicit Game(Window &shown) : window(shown) {}
     Game(const Game &) = delete;
     Game &operator=(const Game &) = delete;
 
     const GameState &state() const { return s; }
+    const Screen &screen() const { return window.record(); }
+
+    // A click on a control, handed to its handler; returns whether the handler took it (the
+    // control takes clicks and is shown and enabled).
+    bool click(Control c, int index = 0);
 
     // Handlers keep the names of the game's design: control, underscore, event for events, and a
     // Finnish word for each procedure of the rules, glossed beside it.
@@ -65,6 +72,7 @@ public:
     GameState &stateForTest() { return s; }
 
 private:
+    bool refused(Control c, int index = 0) const { return !screen().clickable(c, index); }
     void showResult(StickClass c);
     int openBonusPick(int &done, int first, int count);
     void closeBonusPick(int prizeLine);
@@ -80,7 +88,7 @@ private:
     void showDrawsLeft();
     int draw(int n);
 
-    Window &window;
+    RecordedWindow window;
     GameState s;
 };
 

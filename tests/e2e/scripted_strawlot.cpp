@@ -2,10 +2,8 @@
 // and place), with its chance read from the command line: the values given, one per draw from the
 // generator after the first "Start", then 0.5 for ever.
 #include "CloseOnSignal.h"
-#include "Desktop.h"
-#include "Frmstrawlot.h"
-#include "Game.h"
-#include "GameWindow.h"
+#include "Session.h"
+#include "window/Desktop.h"
 
 #include <QApplication>
 
@@ -21,9 +19,8 @@ int main(int argc, char **argv)
     strawlot::ui::prepareProcess();
     QApplication app(qtArgc, argv);
     strawlot::ui::presentApplication();
-    strawlot::ui::Frmstrawlot form;
-    strawlot::ui::GameWindow window(form);
-    strawlot::Game rules(window);
+    strawlot::ui::Session session;
+    strawlot::ui::Binding &window = session.window();
     // The title screen's stirring takes values for as long as it is on; the script begins with
     // the first game.
     window.setRandomSource([&] {
@@ -33,9 +30,8 @@ int main(int argc, char **argv)
         script.pop_front();
         return r;
     });
-    form.handEventsTo(rules);
-    window.handTicksTo(rules);
-    rules.Form_Load();
+    session.load();
+    strawlot::ui::Frmstrawlot &form = session.form();
     strawlot::ui::placeOnScreen(form);
     form.show();
     // Ended by SIGTERM as the game is, so that a sanitizer build checks it for leaks at the end.

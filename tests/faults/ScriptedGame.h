@@ -81,7 +81,7 @@ inline QString soundShows(const RealWindow &loud, const RealWindow &quiet, invar
         return QStringLiteral("the controls differ");
     if (a.pixels != b.pixels)
         return QStringLiteral("the pixels differ");
-    if (const auto faults = rules.check(viewOf(*loud.w), loud->game().state()); !faults.empty())
+    if (const auto faults = rules.check(viewOf(*loud.w), loud.rules.state()); !faults.empty())
         return QStringLiteral("a rule broke") + joined(faults);
     int windows = 0;
     for (QWidget *top : QApplication::topLevelWidgets())

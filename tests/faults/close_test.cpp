@@ -1,7 +1,7 @@
 // Closing the window in the middle of play, as the window manager does: the program ends cleanly, status 0, nothing leaked.
 #include "PulseServer.h"
 #include "ScriptedGame.h"
-#include "Style.h"
+#include "window/Style.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -50,7 +50,7 @@ int playAndClose(char *program, const QString &moment, bool withModule)
                 : w->beeper().isPlaying()                     ? "on the bell"
                                                               : "silent");
     std::fflush(stdout);
-    QTimer::singleShot(0, w.w.get(), [&w] { w->windowHandle()->close(); });
+    QTimer::singleShot(0, w.w, [&w] { w->windowHandle()->close(); });
     return QApplication::exec();
 }
 

@@ -38,7 +38,7 @@ private slots:
     {
         RealWindow w;
         w->move(32, 32);
-        QVERIFY(QTest::qWaitForWindowExposed(w.w.get(), 10000));
+        QVERIFY(QTest::qWaitForWindowExposed(w.w, 10000));
 
         // Without a window manager an override-redirect window simply lies on top.
         QWidget cover(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);

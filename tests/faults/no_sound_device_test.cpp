@@ -32,7 +32,7 @@ private slots:
         Beeper::setModuleFile(module);
         RealWindow loud, quiet;
         quiet->action(Control::mnusound)->trigger();
-        QCOMPARE(quiet->game().state().soundOff, 1);
+        QCOMPARE(quiet.rules.state().soundOff, 1);
         QSignalSpy runs(&loud->beeper(), &Beeper::started);
         QSignalSpy bells(&loud->beeper(), &Beeper::bellRung);
         invariants::Checker rules;

@@ -8,7 +8,7 @@ using namespace strawlot::test;
 
 namespace {
 
-int redLabels(const FakeWindow &w, int first, int last)
+int redLabels(const Screen &w, int first, int last)
 {
     int n = 0;
     for (int i = first; i <= last; ++i)
@@ -53,15 +53,15 @@ TEST(Settlement, PointsAgainstTheFinalValueAndFreeSticksDecideTheVerdict)
         t.game.stateForTest().roundPoints = c.points;
         t.game.stateForTest().freeSticks = c.freeHeld;
         t.settle(c.valueStep, c.kind);
-        EXPECT_EQ(t.w.caption(Control::Lbltb), c.total);
-        EXPECT_EQ(t.w.caption(Control::Cmdjatko), c.verdict);
+        EXPECT_EQ(t.screen().caption(Control::Lbltb), c.total);
+        EXPECT_EQ(t.screen().caption(Control::Cmdjatko), c.verdict);
         EXPECT_EQ(t.s().nextRound, c.nextRound);
         EXPECT_EQ(t.s().freeSticks, c.freeAfter);
-        EXPECT_TRUE(t.w.visible(Control::Lbltotal) && t.w.visible(Control::Lbltb));
+        EXPECT_TRUE(t.screen().visible(Control::Lbltotal) && t.screen().visible(Control::Lbltb));
         EXPECT_TRUE(t.clickable(Control::Cmdjatko));
-        EXPECT_FALSE(t.w.visible(Control::Lblohje));
+        EXPECT_FALSE(t.screen().visible(Control::Lblohje));
         // The settlement does not touch the free-stick label.
-        EXPECT_EQ(t.w.caption(Control::Lblfree), " 0");
+        EXPECT_EQ(t.screen().caption(Control::Lblfree), " 0");
     }
 }
 
@@ -85,25 +85,25 @@ TEST(BonusRound, EitherPickMayComeFirstAndTheSecondSettles)
             pickValue();
         else
             pickKind();
-        EXPECT_FALSE(t.w.visible(Control::Cmdjatko));
-        EXPECT_TRUE(t.w.visible(Control::Lblohje));
-        EXPECT_EQ(redLabels(t.w, 1, 10) + redLabels(t.w, 12, 15), 1);
+        EXPECT_FALSE(t.screen().visible(Control::Cmdjatko));
+        EXPECT_TRUE(t.screen().visible(Control::Lblohje));
+        EXPECT_EQ(redLabels(t.screen(), 1, 10) + redLabels(t.screen(), 12, 15), 1);
         if (c.valueFirst)
             pickKind();
         else
             pickValue();
 
-        EXPECT_TRUE(t.w.visible(Control::Cmdjatko));
+        EXPECT_TRUE(t.screen().visible(Control::Cmdjatko));
         EXPECT_EQ(t.s().bonusTotal, 13000);
-        EXPECT_EQ(t.w(Control::Lblchance, 3).textColour, Red);
-        EXPECT_EQ(t.w(Control::Lblchance, 14).textColour, Red);
-        EXPECT_EQ(redLabels(t.w, 0, 15), 2);
+        EXPECT_EQ(t.screen()(Control::Lblchance, 3).textColour, Red);
+        EXPECT_EQ(t.screen()(Control::Lblchance, 14).textColour, Red);
+        EXPECT_EQ(redLabels(t.screen(), 0, 15), 2);
         EXPECT_EQ(t.w.randomsTaken - 150, 2);
-        EXPECT_FALSE(t.w.visible(Control::Picbtikku, c.valueStick));
-        EXPECT_FALSE(t.w.visible(Control::Picbtikku, c.kindStick));
-        EXPECT_FALSE(t.w.bonusHeads.test(static_cast<size_t>(c.valueStick)));
-        EXPECT_FALSE(t.w.bonusHeads.test(static_cast<size_t>(c.kindStick)));
-        EXPECT_EQ(t.w.bonusHeads.count(), 12u);
+        EXPECT_FALSE(t.screen().visible(Control::Picbtikku, c.valueStick));
+        EXPECT_FALSE(t.screen().visible(Control::Picbtikku, c.kindStick));
+        EXPECT_FALSE(t.screen().bonusHeads.test(static_cast<size_t>(c.valueStick)));
+        EXPECT_FALSE(t.screen().bonusHeads.test(static_cast<size_t>(c.kindStick)));
+        EXPECT_EQ(t.screen().bonusHeads.count(), 12u);
     }
 }
 
@@ -118,16 +118,16 @@ TEST(BonusRound, APickClosesItsHalfAndTheSettlementClosesBoth)
         EXPECT_FALSE(t.clickBonusStick(i)) << i;
     for (int i = 0; i < 10; ++i) {
         if (i != 2) {
-            EXPECT_TRUE(t.w.visible(Control::Picbtikku, i) && t.w.bonusHeads.test(static_cast<size_t>(i))) << i;
+            EXPECT_TRUE(t.screen().visible(Control::Picbtikku, i) && t.screen().bonusHeads.test(static_cast<size_t>(i))) << i;
         }
     }
     EXPECT_EQ(t.s().bonusTotal, 11000);
-    EXPECT_EQ(redLabels(t.w, 0, 15), 1);
-    EXPECT_EQ(t.w(Control::Lblchance, 1).textColour, Red);
+    EXPECT_EQ(redLabels(t.screen(), 0, 15), 1);
+    EXPECT_EQ(t.screen()(Control::Lblchance, 1).textColour, Red);
 
     t.w.willDraw({0.99});
     ASSERT_TRUE(t.clickBonusStick(11));
-    EXPECT_EQ(t.w(Control::Lblchance, 15).textColour, Red);
+    EXPECT_EQ(t.screen()(Control::Lblchance, 15).textColour, Red);
     for (int i = 0; i < 14; ++i)
         EXPECT_FALSE(t.clickBonusStick(i)) << i;
     EXPECT_FALSE(t.w.scriptRanOut);
@@ -153,6 +153,6 @@ TEST(BonusRound, TheNextOpeningWhitensTheLabelsMarkedLastTime)
     t.settle(6, BonusKind::DoubleBonus);
     t.clickVerdict();
     t.playRound();
-    EXPECT_EQ(redLabels(t.w, 0, 15), 0);
+    EXPECT_EQ(redLabels(t.screen(), 0, 15), 0);
     EXPECT_EQ(t.s().bonus1Done + t.s().bonus2Done, 0);
 }

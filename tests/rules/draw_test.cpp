@@ -11,22 +11,11 @@ using namespace strawlot::test;
 
 namespace {
 
-Control pictureOf(StickClass c)
-{
-    switch (c) {
-    case StickClass::Short: return Control::Picvedettylyhyt;
-    case StickClass::Middle: return Control::Picvedettykeski;
-    case StickClass::Long: return Control::Picvedettypitka;
-    case StickClass::Xl: return Control::Picvedettyxl;
-    }
-    return Control::Picvedettykeski;
-}
-
-std::optional<StickClass> shownClass(const FakeWindow &w)
+std::optional<StickClass> shownClass(const Screen &w)
 {
     std::optional<StickClass> shown;
     for (StickClass c : {StickClass::Short, StickClass::Middle, StickClass::Long, StickClass::Xl})
-        if (w.visible(pictureOf(c))) {
+        if (w.visible(drawnStick(c))) {
             if (shown)
                 return std::nullopt; // two at once is never right
             shown = c;
@@ -54,10 +43,10 @@ TEST(Draw, WorkedExamplesPickTheWinnerAndTheClassFromThreeValues)
         t.w.willDraw({c.r1, c.r2, c.r3});
         ASSERT_TRUE(t.clickStick(c.stick));
         EXPECT_EQ(t.s().lot, c.winner);
-        EXPECT_EQ(shownClass(t.w), c.want);
-        EXPECT_EQ(t.w.resultHead, c.want);
+        EXPECT_EQ(shownClass(t.screen()), c.want);
+        EXPECT_EQ(t.screen().resultHead, c.want);
         EXPECT_EQ(t.s().drawsLeft[c.group], 9);
-        EXPECT_EQ(t.w.caption(Control::Lblleft, c.group), " 9");
+        EXPECT_EQ(t.screen().caption(Control::Lblleft, c.group), " 9");
         EXPECT_EQ(t.w.randomsTaken, 3);
         EXPECT_TRUE(t.w.script.empty());
         EXPECT_EQ(t.s().isShort + t.s().isMiddle + t.s().isLong + t.s().isXl, 1);
@@ -69,20 +58,20 @@ TEST(Draw, PulledStickLeavesTheBoardAndEveryStickWaitsForTheAcknowledgement)
     Table t;
     t.start();
     t.pull(5, StickClass::Middle);
-    EXPECT_FALSE(t.w.visible(Control::Pictikku, 5));
-    EXPECT_FALSE(t.w.mainHeads.test(5));
-    EXPECT_EQ(t.w.mainHeads.count(), 15u);
+    EXPECT_FALSE(t.screen().visible(Control::Pictikku, 5));
+    EXPECT_FALSE(t.screen().mainHeads.test(5));
+    EXPECT_EQ(t.screen().mainHeads.count(), 15u);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_FALSE(t.w.enabled(Control::Pictikku, i)) << i;
+        EXPECT_FALSE(t.screen().enabled(Control::Pictikku, i)) << i;
         EXPECT_EQ(t.clickStick(i), false) << i;
     }
-    EXPECT_EQ(t.w.caption(Control::Lblohje), "MIDDLE STICK (NO POINTS)");
+    EXPECT_EQ(t.screen().caption(Control::Lblohje), "MIDDLE STICK (NO POINTS)");
 
     ASSERT_TRUE(t.clickDrawnStick());
-    EXPECT_EQ(shownClass(t.w), std::nullopt);
-    EXPECT_FALSE(t.w.resultHead);
-    EXPECT_EQ(t.w.mainHeads.count(), 16u);
-    EXPECT_EQ(t.w.caption(Control::Lblohje), "DRAW ANY MATCHSTICK YOU WANT!");
+    EXPECT_EQ(shownClass(t.screen()), std::nullopt);
+    EXPECT_FALSE(t.screen().resultHead);
+    EXPECT_EQ(t.screen().mainHeads.count(), 16u);
+    EXPECT_EQ(t.screen().caption(Control::Lblohje), "DRAW ANY MATCHSTICK YOU WANT!");
     for (int i = 0; i < 16; ++i)
         EXPECT_TRUE(t.clickable(Control::Pictikku, i)) << i;
 }
@@ -123,9 +112,9 @@ TEST(Award, EachClassAndGroupChangesThePointsAndNamesTheResult)
         t.game.stateForTest().roundPoints = c.before;
         t.pull(c.stick, c.c);
         EXPECT_EQ(t.s().roundPoints, c.after);
-        EXPECT_EQ(t.w.caption(Control::Lblohje), c.caption);
-        EXPECT_EQ(t.w.caption(Control::Lblpoints), (c.after < 0 ? "" : " ") + std::to_string(c.after));
-        EXPECT_EQ(shownClass(t.w), c.c);
+        EXPECT_EQ(t.screen().caption(Control::Lblohje), c.caption);
+        EXPECT_EQ(t.screen().caption(Control::Lblpoints), (c.after < 0 ? "" : " ") + std::to_string(c.after));
+        EXPECT_EQ(shownClass(t.screen()), c.c);
     }
 }
 
@@ -162,8 +151,8 @@ TEST(Sound, TheRunIsAskedForOnlyOnceTheResultIsOnTheWindow)
             t.start();
             t.pull(stick, c);
             ASSERT_TRUE(t.w.screenAtBeep.has_value());
-            EXPECT_EQ(shownClass(t.w), c);
-            EXPECT_TRUE(*t.w.screenAtBeep == t.w.screen());
+            EXPECT_EQ(shownClass(t.screen()), c);
+            EXPECT_TRUE(*t.w.screenAtBeep == t.screen());
         }
     }
 }
@@ -177,14 +166,14 @@ TEST(Refusal, ASpentGroupTakesOneValueAndChangesNothingThatCanBeSeen)
         t.clickDrawnStick();
     }
     ASSERT_EQ(t.s().drawsLeft[0], 0);
-    EXPECT_EQ(t.w.caption(Control::Lblleft, 0), " 0");
+    EXPECT_EQ(t.screen().caption(Control::Lblleft, 0), " 0");
     for (int stick = 0; stick < 5; ++stick) {
         SCOPED_TRACE(stick);
-        const FakeWindow::Screen before = t.w.screen();
+        const Screen before = t.screen();
         const int taken = t.w.randomsTaken;
         t.w.willDraw({0.3});
         ASSERT_TRUE(t.clickStick(stick));
-        EXPECT_TRUE(t.w.screen() == before);
+        EXPECT_TRUE(t.screen() == before);
         EXPECT_EQ(t.w.randomsTaken, taken + 1);
         EXPECT_EQ(t.s().picked, stick);
         EXPECT_TRUE(t.w.beeps.size() == 10u);
@@ -213,18 +202,18 @@ TEST(Round, EveryGroupTakesTenDrawsInAnyOrderAndTheFiftiethOpensTheBonus)
             EXPECT_EQ(t.s().drawsLeft[g], 10 - drawn[g]);
             ASSERT_TRUE(t.clickDrawnStick());
             const bool last = n + 1 == order.size();
-            EXPECT_EQ(t.w.visible(Control::Picbtikku, 0), last) << n;
-            EXPECT_EQ(t.w.visible(Control::Pictikku, 0), !last) << n;
+            EXPECT_EQ(t.screen().visible(Control::Picbtikku, 0), last) << n;
+            EXPECT_EQ(t.screen().visible(Control::Pictikku, 0), !last) << n;
             // Before the end every spent group still refuses.
             if (!last && t.s().drawsLeft[g] == 0) {
-                const FakeWindow::Screen before = t.w.screen();
+                const Screen before = t.screen();
                 t.w.willDraw({0.5});
                 t.clickStick(groupFirst[g]);
-                EXPECT_TRUE(t.w.screen() == before);
+                EXPECT_TRUE(t.screen() == before);
             }
         }
         EXPECT_EQ(t.s().drawsLeft, (std::array<int, 5>{0, 0, 0, 0, 0}));
-        EXPECT_EQ(t.w.caption(Control::Lblohje), "DRAW ANY BONUSSTICK YOU WANT!");
+        EXPECT_EQ(t.screen().caption(Control::Lblohje), "DRAW ANY BONUSSTICK YOU WANT!");
         EXPECT_FALSE(t.w.scriptRanOut);
     }
 }
@@ -236,31 +225,31 @@ TEST(Round, TheFiftiethAcknowledgementOpensTheBonusWithoutReadyingTheBoard)
     t.playRound(StickClass::Long);
     const auto tail = std::vector<std::string>(t.w.log.end() - 3, t.w.log.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"clearResultHeads", "paintMainHeads(grey)", "paintBonusHeads"}));
-    EXPECT_EQ(t.w.mainHeads.count(), 0u);
-    EXPECT_EQ(t.w.bonusHeads.count(), 14u);
-    EXPECT_FALSE(t.w.resultHead);
+    EXPECT_EQ(t.screen().mainHeads.count(), 0u);
+    EXPECT_EQ(t.screen().bonusHeads.count(), 14u);
+    EXPECT_FALSE(t.screen().resultHead);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_FALSE(t.w.visible(Control::Pictikku, i));
-        EXPECT_FALSE(t.w.visible(Control::Line2, i));
-        EXPECT_EQ(t.w(Control::Lblchance, i).textColour, White);
-        EXPECT_TRUE(t.w.visible(Control::Lblchance, i));
+        EXPECT_FALSE(t.screen().visible(Control::Pictikku, i));
+        EXPECT_FALSE(t.screen().visible(Control::Line2, i));
+        EXPECT_EQ(t.screen()(Control::Lblchance, i).textColour, White);
+        EXPECT_TRUE(t.screen().visible(Control::Lblchance, i));
     }
     for (int i = 0; i < 14; ++i)
         EXPECT_TRUE(t.clickable(Control::Picbtikku, i));
-    EXPECT_TRUE(t.w.visible(Control::Lblbonus1) && t.w.visible(Control::Lblbonus2));
-    EXPECT_FALSE(t.w.visible(Control::Lblleft, 0) || t.w.visible(Control::Lbllong, 0));
-    EXPECT_FALSE(t.w.visible(Control::Lbltotal) || t.w.visible(Control::Lbltb) || t.w.visible(Control::Cmdjatko));
+    EXPECT_TRUE(t.screen().visible(Control::Lblbonus1) && t.screen().visible(Control::Lblbonus2));
+    EXPECT_FALSE(t.screen().visible(Control::Lblleft, 0) || t.screen().visible(Control::Lbllong, 0));
+    EXPECT_FALSE(t.screen().visible(Control::Lbltotal) || t.screen().visible(Control::Lbltb) || t.screen().visible(Control::Cmdjatko));
 }
 
 TEST(Draw, OutOfRangeIndicesAreIgnored)
 {
     Table t;
     t.start();
-    const FakeWindow::Screen before = t.w.screen();
+    const Screen before = t.screen();
     for (int i : {-1, 16, 1000}) {
         t.game.Pictikku_Click(i);
         t.game.Picbtikku_Click(i);
     }
-    EXPECT_TRUE(t.w.screen() == before);
+    EXPECT_TRUE(t.screen() == before);
     EXPECT_EQ(t.w.randomsTaken, 0);
 }

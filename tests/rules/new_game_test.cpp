@@ -1,5 +1,6 @@
 // A new game, the menu's sound switch and quitting, on the fake window.
 #include "Number.h"
+#include "Phases.h"
 #include "Table.h"
 
 #include <gtest/gtest.h>
@@ -11,88 +12,25 @@ using namespace strawlot::test;
 
 namespace {
 
-struct Phase {
-    const char *name;
-    std::function<void(Table &)> reach;
-};
-
-const Phase phases[] = {
-    {"title screen", [](Table &) {}},
-    {"drawing, mid-round",
-     [](Table &t) {
-         t.start();
-         t.pull(3, StickClass::Long);
-         t.clickDrawnStick();
-         t.pull(14, StickClass::Short);
-         t.clickDrawnStick();
-     }},
-    {"result shown",
-     [](Table &t) {
-         t.start();
-         t.pull(7, StickClass::Xl);
-     }},
-    {"bonus round",
-     [](Table &t) {
-         t.start();
-         t.playRound();
-     }},
-    {"bonus half picked",
-     [](Table &t) {
-         t.start();
-         t.playRound();
-         t.w.willDraw({0.95});
-         t.clickBonusStick(4);
-     }},
-    {"settled",
-     [](Table &t) {
-         t.start();
-         t.playRound(StickClass::Xl);
-         t.settle(9, BonusKind::FreeGameStick);
-     }},
-    {"second round",
-     [](Table &t) {
-         t.start();
-         t.playRound(StickClass::Xl);
-         t.settle(0, BonusKind::HalfBonus);
-         t.clickVerdict();
-         t.pull(0, StickClass::Long);
-     }},
-    {"game over",
-     [](Table &t) {
-         t.start();
-         t.playRound(StickClass::Short);
-         t.settle(3, BonusKind::DoubleBonus);
-         t.clickVerdict();
-     }},
-    {"title screen after a game",
-     [](Table &t) {
-         t.start();
-         t.playRound(StickClass::Short);
-         t.settle(3, BonusKind::DoubleBonus);
-         t.clickVerdict();
-         t.clickContinue();
-     }},
-};
-
-FakeWindow::Screen freshBoard()
+Screen freshBoard()
 {
     Table t;
     t.start();
-    return t.w.seen();
+    return t.screen().seen();
 }
 
 } // namespace
 
 TEST(NewGame, LaysOutTheSameFreshBoardFromEveryPhase)
 {
-    const FakeWindow::Screen want = freshBoard();
+    const Screen want = freshBoard();
     for (const Phase &phase : phases) {
         SCOPED_TRACE(phase.name);
         Table t;
         phase.reach(t);
-        EXPECT_EQ(invariants::Checker().check(t.w.view(), t.s()), std::vector<std::string>{});
+        EXPECT_EQ(invariants::Checker().check(view(t.screen()), t.s()), std::vector<std::string>{});
         t.start();
-        EXPECT_TRUE(t.w.seen() == want);
+        EXPECT_TRUE(t.screen().seen() == want);
         EXPECT_EQ(t.s().roundPoints, 0);
         EXPECT_EQ(t.s().earlierPoints, 0);
         EXPECT_EQ(t.s().roundNo, 1);
@@ -106,7 +44,7 @@ TEST(NewGame, ShowsTheBoardTheScorePanelAndSixteenBlackHeads)
 {
     Table t;
     t.start();
-    const FakeWindow &w = t.w;
+    const Screen &w = t.screen();
     for (int i = 0; i < 16; ++i) {
         EXPECT_TRUE(w.visible(Control::Pictikku, i) && w.enabled(Control::Pictikku, i)) << i;
         EXPECT_TRUE(w.visible(Control::Line2, i)) << i;
@@ -123,13 +61,13 @@ TEST(NewGame, ShowsTheBoardTheScorePanelAndSixteenBlackHeads)
     EXPECT_TRUE(w.visible(Control::Lblstrawlot));
     EXPECT_FALSE(w.visible(Control::Pictitle1) || w.visible(Control::Pictitle2) || w.visible(Control::Pictitle3)
                  || w.visible(Control::Picviiva));
-    EXPECT_EQ(w.formBack, BoardGrey);
+    EXPECT_EQ(w.back, BoardGrey);
     EXPECT_EQ(w(Control::Lblquellum).backColour, BoardGrey);
     EXPECT_EQ(w.mainHeads.count(), 16u);
     EXPECT_EQ(w.bonusHeads.count(), 0u);
     EXPECT_FALSE(w.resultHead);
     // The heads come last: the new background would wipe anything drawn before it.
-    EXPECT_EQ(w.log.back(), "paintMainHeads(black)");
+    EXPECT_EQ(t.w.log.back(), "paintMainHeads(black)");
 }
 
 TEST(NewGame, LeavesWhatNothingReadsBeforeItIsSetAgain)
@@ -140,7 +78,7 @@ TEST(NewGame, LeavesWhatNothingReadsBeforeItIsSetAgain)
     t.settle(5, BonusKind::DoubleBonus);
     t.game.mnusound_Click();
     const GameState before = t.s();
-    const FakeWindow::Screen screenBefore = t.w.screen();
+    const Screen screenBefore = t.screen();
 
     t.start();
 
@@ -151,13 +89,13 @@ TEST(NewGame, LeavesWhatNothingReadsBeforeItIsSetAgain)
     want.freeSticks = 0;
     want.drawsLeft = {10, 10, 10, 10, 10};
     EXPECT_TRUE(t.s() == want);
-    EXPECT_EQ(t.w.caption(Control::mnusound), "Sounds off");
-    EXPECT_EQ(t.w.caption(Control::Lbltb), screenBefore.controls[static_cast<int>(Control::Lbltb)][0].caption);
-    EXPECT_EQ(t.w.caption(Control::Cmdjatko), "You get to the next round!");
-    EXPECT_EQ(t.w(Control::Lblchance, 6).textColour, Red);   // 16 000 was drawn
-    EXPECT_EQ(t.w(Control::Lblchance, 12).textColour, Red);  // and doubled
+    EXPECT_EQ(t.screen().caption(Control::mnusound), "Sounds off");
+    EXPECT_EQ(t.screen().caption(Control::Lbltb), screenBefore.caption(Control::Lbltb));
+    EXPECT_EQ(t.screen().caption(Control::Cmdjatko), "You get to the next round!");
+    EXPECT_EQ(t.screen().prizeMarked(6), true);   // 16 000 was drawn
+    EXPECT_EQ(t.screen().prizeMarked(12), true);  // and doubled
     for (int i = 0; i < 14; ++i)
-        EXPECT_FALSE(t.w.enabled(Control::Picbtikku, i)) << i;
+        EXPECT_FALSE(t.screen().enabled(Control::Picbtikku, i)) << i;
 }
 
 TEST(NewGame, SwitchesTheStirringTimerOffForTheRestOfTheRun)
@@ -181,7 +119,7 @@ TEST(Menu, SoundSwitchNamesTheStateItLeaves)
     for (const Step &step : steps) {
         t.game.mnusound_Click();
         EXPECT_EQ(t.s().soundOff, step.soundOff);
-        EXPECT_EQ(t.w.caption(Control::mnusound), step.caption);
+        EXPECT_EQ(t.screen().caption(Control::mnusound), step.caption);
         EXPECT_EQ(t.w.silences, step.silences);
     }
 }

@@ -10,7 +10,7 @@ using namespace strawlot::test;
 namespace {
 
 // Every control that shows, by name and index.
-std::vector<std::pair<Control, int>> shown(const FakeWindow &w)
+std::vector<std::pair<Control, int>> shown(const Screen &w)
 {
     std::vector<std::pair<Control, int>> out;
     for (int k = 0; k < controlKinds; ++k) {
@@ -29,25 +29,25 @@ TEST(Rounds, EveryRoundsPointsAndSettledBonusEndUpInTheFinalPoints)
     Table t;
     t.start();
     t.playRoundScoring(30000, 4, BonusKind::DoubleBonus);   // 30000 + 30000
-    EXPECT_EQ(t.w.caption(Control::Cmdjatko), "You get to the next round!");
+    EXPECT_EQ(t.screen().caption(Control::Cmdjatko), "You get to the next round!");
     t.clickVerdict();
     EXPECT_EQ(t.s().earlierPoints, 60000);
-    EXPECT_EQ(t.w.caption(Control::Lblearl), " 60000");
-    EXPECT_EQ(t.w.caption(Control::Lblround), " 2");
-    EXPECT_EQ(t.w.caption(Control::Lblpoints), " 0");
+    EXPECT_EQ(t.screen().caption(Control::Lblearl), " 60000");
+    EXPECT_EQ(t.screen().caption(Control::Lblround), " 2");
+    EXPECT_EQ(t.screen().caption(Control::Lblpoints), " 0");
     for (int g = 0; g < 5; ++g)
-        EXPECT_EQ(t.w.caption(Control::Lblleft, g), " 10");
+        EXPECT_EQ(t.screen().caption(Control::Lblleft, g), " 10");
 
     t.playRoundScoring(6000, 1, BonusKind::HalfBonus);      // 6000 + 6000
     t.clickVerdict();
     EXPECT_EQ(t.s().earlierPoints, 72000);
-    EXPECT_EQ(t.w.caption(Control::Lblround), " 3");
+    EXPECT_EQ(t.screen().caption(Control::Lblround), " 3");
 
     t.playRoundScoring(-96, 9, BonusKind::NormalBonus);     // -96 + 20000, game over
-    EXPECT_EQ(t.w.caption(Control::Cmdjatko), "Game over!");
+    EXPECT_EQ(t.screen().caption(Control::Cmdjatko), "Game over!");
     t.clickVerdict();
     EXPECT_EQ(t.s().earlierPoints, 72000 - 96 + 20000);
-    EXPECT_EQ(t.w.caption(Control::Lblohje), "FINAL POINTS :  91904");
+    EXPECT_EQ(t.screen().caption(Control::Lblohje), "FINAL POINTS :  91904");
 }
 
 TEST(Rounds, ANewRoundShowsTheFreeSticksAsTheSettlementLeftThem)
@@ -56,17 +56,17 @@ TEST(Rounds, ANewRoundShowsTheFreeSticksAsTheSettlementLeftThem)
     t.start();
     t.playRoundScoring(20000, 0, BonusKind::FreeGameStick);
     EXPECT_EQ(t.s().freeSticks, 1);
-    EXPECT_EQ(t.w.caption(Control::Lblfree), " 0");
+    EXPECT_EQ(t.screen().caption(Control::Lblfree), " 0");
     t.clickVerdict();
-    EXPECT_EQ(t.w.caption(Control::Lblfree), " 1");
+    EXPECT_EQ(t.screen().caption(Control::Lblfree), " 1");
 
     // Spent in the next settlement: the round goes on and counts like any other.
     t.playRoundScoring(100, 0, BonusKind::NormalBonus);
     EXPECT_EQ(t.s().freeSticks, 0);
-    EXPECT_EQ(t.w.caption(Control::Lblfree), " 1");
+    EXPECT_EQ(t.screen().caption(Control::Lblfree), " 1");
     EXPECT_EQ(t.s().nextRound, 1);
     t.clickVerdict();
-    EXPECT_EQ(t.w.caption(Control::Lblfree), " 0");
+    EXPECT_EQ(t.screen().caption(Control::Lblfree), " 0");
     EXPECT_EQ(t.s().earlierPoints, 20000 + 11000 + 100 + 11000);
 }
 
@@ -89,13 +89,13 @@ TEST(GameOver, ShowsOnlyTheTitleTheFinalPointsAndContinue)
         t.settle(c.valueStep, BonusKind::NormalBonus);
         ASSERT_EQ(t.s().nextRound, 0);
         ASSERT_TRUE(t.clickVerdict());
-        EXPECT_EQ(t.w.caption(Control::Lblohje), c.want);
-        EXPECT_EQ(shown(t.w), (std::vector<std::pair<Control, int>>{
+        EXPECT_EQ(t.screen().caption(Control::Lblohje), c.want);
+        EXPECT_EQ(shown(t.screen()), (std::vector<std::pair<Control, int>>{
                                   {Control::Lblstrawlot, 0}, {Control::Lblohje, 0}, {Control::Lblquellum, 0},
                                   {Control::Lblwritten, 0}, {Control::Cmdfinal, 0}}));
-        EXPECT_EQ(t.w.mainHeads.count() + t.w.bonusHeads.count(), 0u);
-        EXPECT_FALSE(t.w.resultHead);
-        EXPECT_EQ(t.w.formBack, BoardGrey);
+        EXPECT_EQ(t.screen().mainHeads.count() + t.screen().bonusHeads.count(), 0u);
+        EXPECT_FALSE(t.screen().resultHead);
+        EXPECT_EQ(t.screen().back, BoardGrey);
     }
 }
 
@@ -117,10 +117,10 @@ TEST(HiScore, RisesOnlyThroughContinueAndOnlyWhenStrictlyBeaten)
         EXPECT_EQ(t.s().hiScore, 100000);
         ASSERT_TRUE(t.clickContinue());
         EXPECT_EQ(t.s().hiScore, c.hiAfter);
-        EXPECT_EQ(t.w.caption(Control::Lblhi), c.label);
+        EXPECT_EQ(t.screen().caption(Control::Lblhi), c.label);
         t.start();
-        EXPECT_TRUE(t.w.visible(Control::Lblhi));
-        EXPECT_EQ(t.w.caption(Control::Lblhi), c.label);
+        EXPECT_TRUE(t.screen().visible(Control::Lblhi));
+        EXPECT_EQ(t.screen().caption(Control::Lblhi), c.label);
     }
 }
 
@@ -134,20 +134,20 @@ TEST(HiScore, StartAtGameOverSkipsTheUpdate)
     ASSERT_TRUE(t.clickVerdict());
     t.start();
     EXPECT_EQ(t.s().hiScore, 100000);
-    EXPECT_EQ(t.w.caption(Control::Lblhi), " 100000");
+    EXPECT_EQ(t.screen().caption(Control::Lblhi), " 100000");
 }
 
 TEST(Title, ContinueBringsBackTheSameTitleScreenAsStartUp)
 {
     Table t;
-    const FakeWindow::Screen atStartUp = t.w.seen();
-    EXPECT_EQ(shown(t.w), (std::vector<std::pair<Control, int>>{
+    const Screen atStartUp = t.screen().seen();
+    EXPECT_EQ(shown(t.screen()), (std::vector<std::pair<Control, int>>{
                               {Control::Lblquellum, 0}, {Control::Lblwritten, 0}, {Control::Pictitle1, 0},
                               {Control::Pictitle2, 0}, {Control::Pictitle3, 0}, {Control::Picviiva, 0}}));
-    EXPECT_EQ(t.w.formBack, TitleBrown);
-    EXPECT_EQ(t.w(Control::Lblquellum).backColour, TitleBrown);
-    EXPECT_EQ(t.w(Control::Pictitle2).top, 104);
-    EXPECT_EQ(t.w(Control::Pictitle3).top, 200);
+    EXPECT_EQ(t.screen().back, TitleBrown);
+    EXPECT_EQ(t.screen()(Control::Lblquellum).backColour, TitleBrown);
+    EXPECT_EQ(t.screen()(Control::Pictitle2).top, 104);
+    EXPECT_EQ(t.screen()(Control::Pictitle3).top, 200);
     EXPECT_EQ(t.s().hiScore, 100000);
 
     t.start();
@@ -157,8 +157,8 @@ TEST(Title, ContinueBringsBackTheSameTitleScreenAsStartUp)
     t.settle(2, BonusKind::NormalBonus);
     t.clickVerdict();
     t.clickContinue();
-    EXPECT_TRUE(t.w.seen() == atStartUp);
-    EXPECT_EQ(t.w.mainHeads.count() + t.w.bonusHeads.count(), 0u);
+    EXPECT_TRUE(t.screen().seen() == atStartUp);
+    EXPECT_EQ(t.screen().mainHeads.count() + t.screen().bonusHeads.count(), 0u);
 }
 
 TEST(Title, TheTimerStirsOneValueATickUntilTheFirstStart)

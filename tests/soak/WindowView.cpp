@@ -16,7 +16,7 @@ constexpr QRgb black = 0xFF000000;
 
 } // namespace
 
-invariants::ScreenView viewOf(const ui::Frmstrawlot &window)
+invariants::ScreenView viewOf(ui::Frmstrawlot &window)
 {
     using namespace invariants;
     invariants::ScreenView v;

@@ -21,7 +21,7 @@ struct Walk {
 
     void quiet(const char *after)
     {
-        const std::vector<std::string> faults = checker.check(t.w.view(), t.s());
+        const std::vector<std::string> faults = checker.check(view(t.screen()), t.s());
         for (const std::string &f : faults)
             ADD_FAILURE() << "after " << after << ": " << f;
     }
@@ -188,7 +188,7 @@ TEST(Invariants, CatchEachKindOfBrokenScreenOrStep)
         SCOPED_TRACE(c.broken);
         Walk w;
         c.reach(w);
-        ScreenView v = w.t.w.view();
+        ScreenView v = view(w.t.screen());
         GameState s = w.t.s();
         c.tamper(v, s);
         // The checker saw the honest step before, so the step rules have something to compare.

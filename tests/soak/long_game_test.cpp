@@ -37,7 +37,7 @@ struct CheckedTable : Table {
 
     void checked()
     {
-        const std::vector<std::string> faults = checker.check(w.view(), s());
+        const std::vector<std::string> faults = checker.check(view(screen()), s());
         std::string all;
         for (const std::string &f : faults)
             all += f + "\n";
@@ -94,9 +94,9 @@ TEST(LongGame, PointsPastTwoToTheThirtyTwoKeepEveryDigitInEveryCaption)
         earlier += points + bonus;
         ++round;
         ASSERT_GT(earlier, before);
-        ASSERT_EQ(t.w.caption(Control::Lblearl), " " + std::to_string(earlier));
-        ASSERT_EQ(t.w.caption(Control::Lblround), " " + std::to_string(round));
-        ASSERT_EQ(t.w.caption(Control::Lblfree), " " + std::to_string(freeSticks));
+        ASSERT_EQ(t.screen().caption(Control::Lblearl), " " + std::to_string(earlier));
+        ASSERT_EQ(t.screen().caption(Control::Lblround), " " + std::to_string(round));
+        ASSERT_EQ(t.screen().caption(Control::Lblfree), " " + std::to_string(freeSticks));
         sawPast31 |= before < (std::int64_t{1} << 31) && earlier > (std::int64_t{1} << 31);
     }
     EXPECT_TRUE(sawPast31);
@@ -121,13 +121,13 @@ TEST(LongGame, PointsPastTwoToTheThirtyTwoKeepEveryDigitInEveryCaption)
     } while (freeSticks-- > 0);
     const std::string finalPoints = std::to_string(earlier);
     ASSERT_GT(earlier, goal);
-    EXPECT_EQ(t.w.caption(Control::Lblohje), "FINAL POINTS :  " + finalPoints);
+    EXPECT_EQ(t.screen().caption(Control::Lblohje), "FINAL POINTS :  " + finalPoints);
     ASSERT_TRUE(t.clickContinue());
     ASSERT_NO_FATAL_FAILURE(t.checked());
     EXPECT_EQ(t.s().hiScore, earlier);
-    EXPECT_EQ(t.w.caption(Control::Lblhi), " " + finalPoints);
+    EXPECT_EQ(t.screen().caption(Control::Lblhi), " " + finalPoints);
     t.start();
     ASSERT_NO_FATAL_FAILURE(t.checked());
-    EXPECT_EQ(t.w.caption(Control::Lblhi), " " + finalPoints);
+    EXPECT_EQ(t.screen().caption(Control::Lblhi), " " + finalPoints);
     EXPECT_EQ(t.checker.tally().gameOvers, 1);
 }

@@ -39,7 +39,7 @@ private slots:
         // As if two thousand rounds had gone before; the long game on the rules reaches such
         // totals by play alone.
         const qint64 carried = 4'294'967'296LL + 987'654'321LL;
-        w->gameForTest().stateForTest().earlierPoints = carried;
+        w.rules.stateForTest().earlierPoints = carried;
 
         // With every value 0.5 the winners are sticks 2, 7, 10, 13 and 15, all LONG: 286 720 points,
         // and the bonus is a normal 16 000.
@@ -63,7 +63,7 @@ private slots:
         QVERIFY(fits(label(w, Control::Lblohje)));
 
         w.click(Control::Cmdfinal);
-        QCOMPARE(w->game().state().hiScore, finalPoints);
+        QCOMPARE(w.rules.state().hiScore, finalPoints);
         w->startAction()->trigger();
         QCOMPARE(label(w, Control::Lblhi)->text(), QStringLiteral(" %1").arg(finalPoints));
         QVERIFY(w.control(Control::Lblhi)->isVisible());

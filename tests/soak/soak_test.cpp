@@ -1,8 +1,9 @@
 // Random play on the real window: a long seeded stream of what a player could do, every rule checked after each step.
+#include "ControlTable.h"
 #include "WindowFixture.h"
 #include "WindowView.h"
 
-#include "Layout.h"
+#include "window/Looks.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -60,10 +61,6 @@ long long fromEnvironment(const char *name, long long fallback)
 
 double unit(std::mt19937_64 &g) { return static_cast<double>(g() >> 11) * 0x1.0p-53; }
 
-const Control clickableKinds[] = {Control::Pictikku, Control::Picbtikku, Control::Picvedettylyhyt,
-                                  Control::Picvedettykeski, Control::Picvedettypitka, Control::Picvedettyxl,
-                                  Control::Cmdjatko, Control::Cmdfinal};
-
 struct Move {
     enum Kind { Click, Start, Sound, StrayKey, HideShow, Wait } kind;
     QString text;
@@ -77,6 +74,7 @@ public:
     explicit Player(std::uint64_t seed) : moves(seed), chance(seed ^ 0x5DEECE66Dull), stirring(seed + 1) {}
 
     ui::Frmstrawlot &window() { return *w.w; }
+    const Game &game() const { return w.rules; }
 
     bool activate()
     {
@@ -84,16 +82,16 @@ public:
         // Wayland platform cannot take it: the player's click on the window is played here by
         // making it Qt's active window, once the compositor shows it.
         if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-            if (!QTest::qWaitForWindowExposed(w.w.get(), 5000))
+            if (!QTest::qWaitForWindowExposed(w.w, 5000))
                 return false;
             QT_WARNING_PUSH
             QT_WARNING_DISABLE_DEPRECATED
-            QApplication::setActiveWindow(w.w.get());
+            QApplication::setActiveWindow(w.w);
             QT_WARNING_POP
             return w->isActiveWindow();
         }
         w->activateWindow();
-        return QTest::qWaitForWindowActive(w.w.get(), 5000);
+        return QTest::qWaitForWindowActive(w.w, 5000);
     }
 
     // Does one thing a player could do.
@@ -141,7 +139,7 @@ private:
     // The moves a player makes besides clicking what is there to click.
     Move anything()
     {
-        const QRect client(0, 0, ui::clientWidth, ui::clientHeight);
+        const QRect client(0, 0, clientWidth, clientHeight);
         const int r = static_cast<int>(moves() % 1000);
         if (r < 300)
             return clickAt(randomPoint(client), false, "anywhere");
@@ -177,12 +175,15 @@ private:
     std::vector<std::pair<Control, int>> clickable() const
     {
         std::vector<std::pair<Control, int>> out;
-        for (Control c : clickableKinds)
-            for (int i = 0; i < controlCount(c); ++i) {
-                const QWidget *widget = w->control(c, i);
+        for (const ControlRow &row : controlTable()) {
+            if (!takesClicks(row.kind))
+                continue;
+            for (int i = 0; i < controlCount(row.id); ++i) {
+                const QWidget *widget = w->control(row.id, i);
                 if (widget->isVisibleTo(w->surface()) && widget->isEnabled())
-                    out.emplace_back(c, i);
+                    out.emplace_back(row.id, i);
             }
+        }
         return out;
     }
 
@@ -191,7 +192,7 @@ private:
         // A player reads the draws left and mostly goes for a stick that can still be drawn.
         std::vector<std::pair<Control, int>> drawable;
         for (const auto &t : targets)
-            if (t.first != Control::Pictikku || w->game().state().drawsLeft[groupOf(t.second)] > 0)
+            if (t.first != Control::Pictikku || w.rules.state().drawsLeft[groupOf(t.second)] > 0)
                 drawable.push_back(t);
         const auto &from = !drawable.empty() && moves() % 10 != 0 ? drawable : targets;
         const auto [c, i] = from[moves() % from.size()];
@@ -207,7 +208,7 @@ private:
 
     Move clickAt(QPoint onSurface, bool twice, const QString &what)
     {
-        const QPoint at = w->surface()->mapTo(w.w.get(), onSurface);
+        const QPoint at = w->surface()->mapTo(w.w, onSurface);
         if (twice)
             doubleClick(at);
         else
@@ -244,7 +245,7 @@ private:
     Move drag(QPoint from, QPoint to)
     {
         QWindow *win = w->windowHandle();
-        const QPoint a = w->surface()->mapTo(w.w.get(), from), b = w->surface()->mapTo(w.w.get(), to);
+        const QPoint a = w->surface()->mapTo(w.w, from), b = w->surface()->mapTo(w.w, to);
         QTest::mousePress(win, Qt::LeftButton, {}, a);
         QTest::mouseMove(win, b);
         QTest::mouseRelease(win, Qt::LeftButton, {}, b);
@@ -270,7 +271,7 @@ private:
         static const Qt::Key keys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab,  Qt::Key_Backtab,
                                        Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Home, Qt::Key_End};
         const Qt::Key k = keys[moves() % std::size(keys)];
-        QWidget *to = w->focusWidget() ? w->focusWidget() : w.w.get();
+        QWidget *to = w->focusWidget() ? w->focusWidget() : w.w;
         QTest::keyClick(to, k, k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         return {Move::Click, QStringLiteral("key ") + QKeySequence(k).toString()};
     }
@@ -326,7 +327,7 @@ private slots:
             return false;
         };
         auto check = [&] {
-            const std::vector<std::string> faults = checker.check(viewOf(w), w.game().state());
+            const std::vector<std::string> faults = checker.check(viewOf(w), player.game().state());
             return faults.empty() || report(QStringLiteral("a rule broke"), faults);
         };
         QVERIFY(check());
@@ -336,7 +337,7 @@ private slots:
         clock.start();
         long long hides = 0, starts = 0, soundSwitches = 0, strayKeys = 0;
         for (n = 1; n <= events; ++n) {
-            const int soundOff = w.game().state().soundOff;
+            const int soundOff = player.game().state().soundOff;
             const Move move = player.act();
             recent.push_back(QString::number(n) + ": " + move.text);
             if (recent.size() > 40)
@@ -364,7 +365,7 @@ private slots:
             // What the menu's two commands must have done, from whatever screen they came.
             if (move.kind == Move::Start) {
                 ++starts;
-                const GameState &s = w.game().state();
+                const GameState &s = player.game().state();
                 const bool fresh = checker.phase() == Phase::Drawing && s.roundNo == 1 && s.roundPoints == 0 &&
                                    s.earlierPoints == 0 && s.drawsLeft == std::array<int, 5>{10, 10, 10, 10, 10};
                 QVERIFY2(fresh || report("Start left no fresh game"), "see the warning above");
@@ -376,7 +377,7 @@ private slots:
             }
             if (move.kind == Move::Sound) {
                 ++soundSwitches;
-                QVERIFY2(w.game().state().soundOff != soundOff || report("the sound switch did not switch"),
+                QVERIFY2(player.game().state().soundOff != soundOff || report("the sound switch did not switch"),
                          "see the warning above");
             }
             if (n % progressEvery == 0) {

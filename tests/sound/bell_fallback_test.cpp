@@ -1,5 +1,5 @@
 // Tests of the Beeper with no sound to go through (no sound module, or no server): it rings the system bell instead, without blocking.
-#include "Beeper.h"
+#include "sound/Beeper.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The sound module through its C interface alone: runs played, replaced and stopped at a real server, the
 // server dying and coming back, and closes at any moment, with no thread of Qt's in between (so that
 // ThreadSanitizer sees every hand-over).
-#include "Beeper.h"
+#include "sound/Beeper.h"
 #include "PulseServer.h"
 #include "Recorder.h"
 #include "sound/SoundModule.h"

@@ -1,5 +1,5 @@
 // Tests that a Beeper's runs really reach a sound server: a private pulseaudio with a null sink, recorded from its monitor.
-#include "Beeper.h"
+#include "sound/Beeper.h"
 #include "PulseServer.h"
 #include "Recorder.h"
 #include "bursts.h"

@@ -1,5 +1,5 @@
 // Tests of the synthesized beep runs, analysed as sound rather than compared byte by byte.
-#include "Beeper.h"
+#include "sound/Beeper.h"
 #include "bursts.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The match heads of the real window counted pixel by pixel: one reading of a head's disc for every test that looks at heads.
 #pragma once
 
-#include "BoardGeometry.h"
+#include "board/Heads.h"
 
 #include <QImage>
 #include <QRect>

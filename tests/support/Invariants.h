@@ -65,8 +65,6 @@ inline constexpr const char *finalPointsPrefix = "FINAL POINTS : ";
 
 namespace detail {
 
-inline constexpr Control drawnSticks[4] = {Control::Picvedettylyhyt, Control::Picvedettykeski, Control::Picvedettypitka,
-                                           Control::Picvedettyxl}; // in StickClass order
 inline constexpr const char *classCaption[4] = {"SHORT STICK", "MIDDLE STICK", "LONG STICK", "XL STICK"};
 
 enum class Want : std::uint8_t { Hidden, Shown, Own };

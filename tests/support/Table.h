@@ -9,56 +9,36 @@
 
 namespace strawlot::test {
 
-// Clicks go through click(), which, like the real window, delivers nothing to a control that is
-// hidden or disabled.
+// Clicks go through the rules' own click switch, which, like the real window, delivers nothing to
+// a control that is hidden or disabled.
 struct Table {
     FakeWindow w;
     Game game{w};
 
-    Table() { game.Form_Load(); }
+    Table()
+    {
+        w.record = &game.screen();
+        game.Form_Load();
+    }
     const GameState &s() const { return game.state(); }
+    const Screen &screen() const { return game.screen(); }
 
     void start() { game.mnustart_Click(); }
 
-    bool clickable(Control c, int i = 0) const { return w.visible(c, i) && w.enabled(c, i); }
+    bool clickable(Control c, int i = 0) const { return screen().clickable(c, i); }
 
-    // Returns whether the click reached a handler.
-    bool clickStick(int i)
-    {
-        if (!clickable(Control::Pictikku, i))
-            return false;
-        game.Pictikku_Click(i);
-        return true;
-    }
-    bool clickBonusStick(int i)
-    {
-        if (!clickable(Control::Picbtikku, i))
-            return false;
-        game.Picbtikku_Click(i);
-        return true;
-    }
+    // Each returns whether the click reached a handler.
+    bool clickStick(int i) { return game.click(Control::Pictikku, i); }
+    bool clickBonusStick(int i) { return game.click(Control::Picbtikku, i); }
     bool clickDrawnStick()
     {
-        if (clickable(Control::Picvedettylyhyt)) { game.Picvedettylyhyt_Click(); return true; }
-        if (clickable(Control::Picvedettykeski)) { game.Picvedettykeski_Click(); return true; }
-        if (clickable(Control::Picvedettypitka)) { game.Picvedettypitka_Click(); return true; }
-        if (clickable(Control::Picvedettyxl)) { game.Picvedettyxl_Click(); return true; }
+        for (Control c : drawnSticks)
+            if (game.click(c))
+                return true;
         return false;
     }
-    bool clickVerdict()
-    {
-        if (!clickable(Control::Cmdjatko))
-            return false;
-        game.Cmdjatko_Click();
-        return true;
-    }
-    bool clickContinue()
-    {
-        if (!clickable(Control::Cmdfinal))
-            return false;
-        game.Cmdfinal_Click();
-        return true;
-    }
+    bool clickVerdict() { return game.click(Control::Cmdjatko); }
+    bool clickContinue() { return game.click(Control::Cmdfinal); }
 
     // Pulls board stick `stick` with the values that make its class `c`.
     void pull(int stick, StickClass c)
@@ -85,9 +65,11 @@ struct Table {
     void settle(int valueStep, BonusKind kind, int firstStick = 0, int secondStick = 10)
     {
         w.willDraw({(valueStep + 0.5) / 10});
-        clickBonusStick(firstStick);
+        if (!clickBonusStick(firstStick))
+            throw std::logic_error("bonus stick " + std::to_string(firstStick) + " was not picked");
         w.willDraw({(static_cast<int>(kind) + 0.5) / 4});
-        clickBonusStick(secondStick);
+        if (!clickBonusStick(secondStick))
+            throw std::logic_error("bonus stick " + std::to_string(secondStick) + " was not picked");
     }
 
     // A whole round that ends with roundPoints at `points`, settled with the given bonus.

@@ -2,9 +2,7 @@
 #pragma once
 
 #include "Disc.h"
-#include "Frmstrawlot.h"
-#include "Game.h"
-#include "GameWindow.h"
+#include "Session.h"
 
 #include <QImage>
 #include <QTest>
@@ -18,9 +16,10 @@ namespace strawlot::test {
 // load handler. By default chance comes from `script` while it has values and is 0.5 after that,
 // and the stirring timer's clock stands at `now`, which only a test moves.
 struct RealWindow {
-    std::unique_ptr<ui::Frmstrawlot> w = std::make_unique<ui::Frmstrawlot>();
-    ui::GameWindow window{*w};
-    Game rules{window};
+    std::unique_ptr<ui::Session> session = std::make_unique<ui::Session>();
+    ui::Frmstrawlot *w = &session->form();
+    ui::Binding &window = session->window();
+    Game &rules = session->game();
     std::deque<double> script;
     int randomsTaken = 0;
     std::chrono::milliseconds now{0};
@@ -45,13 +44,12 @@ struct RealWindow {
         window.setRandomSource(std::move(chance));
         if (clock)
             window.setClock(std::move(clock));
-        w->handEventsTo(rules);
-        window.handTicksTo(rules);
-        rules.Form_Load();
+        session->load();
         w->show();
     }
 
-    ui::Frmstrawlot *operator->() const { return w.get(); }
+    ui::Frmstrawlot *operator->() const { return w; }
+    ui::Keyboard *keyboard() const { return session->keyboard(); }
     QWidget *control(Control c, int i = 0) const { return w->control(c, i); }
 
     // A real click in the middle of a control, delivered by Qt only if it is visible and enabled.
@@ -64,8 +62,7 @@ struct RealWindow {
     // The drawn stick on show, if any.
     QWidget *drawnStick() const
     {
-        for (Control c : {Control::Picvedettylyhyt, Control::Picvedettykeski, Control::Picvedettypitka,
-                          Control::Picvedettyxl})
+        for (Control c : drawnSticks)
             if (control(c)->isVisibleTo(w->surface()))
                 return control(c);
         return nullptr;
@@ -83,8 +80,7 @@ struct RealWindow {
     int drawnSticksShown() const
     {
         int n = 0;
-        for (Control c : {Control::Picvedettylyhyt, Control::Picvedettykeski, Control::Picvedettypitka,
-                          Control::Picvedettyxl})
+        for (Control c : drawnSticks)
             n += control(c)->isVisibleTo(w->surface());
         return n;
     }

@@ -1,7 +1,7 @@
 // Test helper that finds the beeps in raw audio by its energy envelope, the way a listener would.
 #pragma once
 
-#include "Beeper.h"
+#include "sound/Beeper.h"
 
 #include <QByteArray>
 #include <QList>

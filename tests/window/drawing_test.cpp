@@ -117,7 +117,7 @@ private slots:
         w->hide();
         QCoreApplication::processEvents();
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.w.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.w));
         QCOMPARE(w.grab(), before);
     }
 };

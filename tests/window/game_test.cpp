@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(blackIn(w.grab(), QRect(0, 180, 800, 100)), 0);
 
         w.click(Control::Cmdfinal);
-        QCOMPARE(w->game().state().hiScore, 318720);
+        QCOMPARE(w.rules.state().hiScore, 318720);
         QCOMPARE(text(w, Control::Lblhi), QStringLiteral(" 318720"));
         QCOMPARE(w.grab(), title);
         QVERIFY(!w.window.timerOn());

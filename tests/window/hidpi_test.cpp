@@ -39,7 +39,7 @@ private slots:
     {
         QFETCH(int, index);
         RealWindow w;
-        QVERIFY(QTest::qWaitForWindowExposed(w.w.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.w));
         QCOMPARE(w->devicePixelRatio(), 2.0);
         const QImage img = w.grab();
         QCOMPARE(img.size(), QSize(1600, 900));
@@ -76,7 +76,7 @@ private slots:
     void headsAndLinesStayCrispAtTwiceTheScale()
     {
         RealWindow w;
-        QVERIFY(QTest::qWaitForWindowExposed(w.w.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.w));
         QCOMPARE(w->devicePixelRatio(), 2.0);
         w->startAction()->trigger();
         const QImage img = w->surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -2,7 +2,7 @@
 // shows only to a keyboard player, and the names a screen reader hears say what the window shows.
 #include "WindowFixture.h"
 
-#include "Keyboard.h"
+#include "access/Keyboard.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -49,7 +49,7 @@ ControlRef shownDrawnStick(const RealWindow &w)
 // A key as the player presses it: to the focused control, or to the window when none has focus.
 void key(RealWindow &w, Qt::Key k, Qt::KeyboardModifiers modifiers = {})
 {
-    QWidget *to = w->focusWidget() ? w->focusWidget() : w.w.get();
+    QWidget *to = w->focusWidget() ? w->focusWidget() : w.w;
     QTest::keyClick(to, k, modifiers);
 }
 
@@ -125,13 +125,13 @@ private slots:
             const ControlRef target = focus(keys);
             key(keys, steps % 2 ? Qt::Key_Return : Qt::Key_Space);
             mouse.click(target.id, target.index);
-            QCOMPARE(keys->game().state(), mouse->game().state());
+            QCOMPARE(keys.rules.state(), mouse.rules.state());
             QCOMPARE(keys.randomsTaken, mouse.randomsTaken);
             QCOMPARE(beepsByKey, beepsByClick);
             QCOMPARE(controls(keys), controls(mouse));
-            QCOMPARE(keys->keyboard()->marker() != nullptr, focus(keys).index >= 0);
+            QCOMPARE(keys.keyboard()->marker() != nullptr, focus(keys).index >= 0);
             clickNowhere(keys);
-            QVERIFY(!keys->keyboard()->marker());
+            QVERIFY(!keys.keyboard()->marker());
             QCOMPARE(keys.grab(), mouse.grab());
         }
         // A whole game: fifty draws and their acknowledgements, two picks, the verdict and CONTINUE!.
@@ -147,7 +147,7 @@ private slots:
         RealWindow w;
         w->startAction()->trigger();
         w.click(Control::Pictikku, 6); // a result shows: the board is disabled, stick 6 hidden
-        const GameState state = w->game().state();
+        const GameState state = w.rules.state();
         const QStringList before = controls(w);
         const int taken = w.randomsTaken;
         const ControlRef focused = focus(w);
@@ -159,7 +159,7 @@ private slots:
             for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return})
                 QTest::keyClick(w.control(c, i), k);
             pressForScreenReader(w, c, i);
-            QCOMPARE(w->game().state(), state);
+            QCOMPARE(w.rules.state(), state);
             QCOMPARE(w.randomsTaken, taken);
             QCOMPARE(controls(w), before);
             QCOMPARE(focus(w), focused);
@@ -171,7 +171,7 @@ private slots:
     {
         RealWindow w;
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.w.get())); // for F1 and F3
+        QVERIFY(QTest::qWaitForWindowActive(w.w)); // for F1 and F3
         QCOMPARE(focus(w).index, -1); // the title screen has nothing to press
         w->startAction()->trigger();
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 0}));
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 5}));
         w.click(Control::Pictikku, 1); // refused: a spent group
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 5}));
-        QTest::keyClick(w.w.get(), Qt::Key_F3);
+        QTest::keyClick(w.w, Qt::Key_F3);
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 5}));
 
         // The rest of the round by keys; the fiftieth acknowledgement opens the bonus round.
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(focus(w), (ControlRef{Control::Cmdjatko, 0}));
 
         // "Start" from the verdict, a whole round again; the first choice first this time.
-        QTest::keyClick(w.w.get(), Qt::Key_F1);
+        QTest::keyClick(w.w, Qt::Key_F1);
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 0}));
         while (!w.control(Control::Picbtikku, 0)->isVisible())
             key(w, Qt::Key_Space);
@@ -235,7 +235,7 @@ private slots:
         RealWindow w;
         w->startAction()->trigger();
         w.click(Control::Pictikku, 2);
-        w->gameForTest().stateForTest().roundPoints = 20000; // enough for any bonus but a double one
+        w.rules.stateForTest().roundPoints = 20000; // enough for any bonus but a double one
         while (!w.control(Control::Picbtikku, 0)->isVisible())
             key(w, Qt::Key_Space);
         key(w, Qt::Key_Space);
@@ -244,7 +244,7 @@ private slots:
                  QStringLiteral("You get to the next round!"));
         key(w, Qt::Key_Return);
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 0}));
-        QCOMPARE(w->game().state().roundNo, 2);
+        QCOMPARE(w.rules.state().roundNo, 2);
     }
 
     void tabTheArrowsHomeAndEndMoveAmongTheControlsAClickCouldReach()
@@ -279,14 +279,14 @@ private slots:
     {
         RealWindow w;
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.w.get()));
+        QVERIFY(QTest::qWaitForWindowActive(w.w));
         w->startAction()->trigger();
         const QImage board = w.grab();
         for (Qt::Key k : {Qt::Key_F3, Qt::Key_F1, Qt::Key_F3}) {
-            QTest::keyClick(w.w.get(), k);
+            QTest::keyClick(w.w, k);
             QCOMPARE(w.grab(), board);
         }
-        QTest::keyClick(w.w.get(), Qt::Key_F10);
+        QTest::keyClick(w.w, Qt::Key_F10);
         QTRY_VERIFY(QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(name(w, Control::Cmdjatko), QStringLiteral("Game over!"));
         QCOMPARE(description(w, Control::Cmdjatko), QStringLiteral("20 000 pts, Half bonus. Total bonus: 10000"));
         pressForScreenReader(w, Control::Cmdjatko);
-        const qint64 final = w->game().state().earlierPoints;
+        const qint64 final = w.rules.state().earlierPoints;
         QCOMPARE(name(w, Control::Lblohje), QStringLiteral("FINAL POINTS : %1").arg(final));
         QCOMPARE(description(w, Control::Cmdfinal), QStringLiteral("FINAL POINTS : %1").arg(final));
         QCOMPARE(name(w, Control::Cmdfinal), QStringLiteral("CONTINUE!"));

@@ -1,9 +1,10 @@
 // The window as created: every control's place, size, text, colours and visibility, and its fonts.
 #include "WindowFixture.h"
 
-#include "Layout.h"
+#include "window/Looks.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -110,9 +111,11 @@ std::vector<Want> expected()
 
 // A window as created, before its load handler, with every control made as they are after its
 // first frame.
+// A session's window with every control made, before the load handler has run.
 struct Created {
     Created() { w.makeEveryControl(); }
-    ui::Frmstrawlot w;
+    ui::Session session;
+    ui::Frmstrawlot &w = session.form();
 };
 
 } // namespace
@@ -154,7 +157,7 @@ private slots:
     {
         QTest::addColumn<QList<int>>("order");
         QList<int> forwards;
-        for (int row = 0; row < static_cast<int>(ui::controlTable().size()); ++row)
+        for (int row = 0; row < static_cast<int>(controlTable().size()); ++row)
             forwards << row;
         QList<int> backwards(forwards.rbegin(), forwards.rend());
         QList<int> shuffled = forwards;
@@ -168,12 +171,13 @@ private slots:
     {
         QFETCH(QList<int>, order);
         ui::Frmstrawlot w;
-        const auto &table = ui::controlTable();
+        const auto &table = controlTable();
         for (int row : order)
-            QVERIFY(w.control(table[static_cast<size_t>(row)].id));
+            if (!table[static_cast<size_t>(row)].areas.empty()) // the menu's item is no control of the board
+                QVERIFY(w.control(table[static_cast<size_t>(row)].id));
         QList<QWidget *> stacked;
-        for (const ui::ControlRow &row : table)
-            for (int i = 0; i < controlCount(row.id); ++i)
+        for (const ControlRow &row : table)
+            for (int i = 0; i < static_cast<int>(row.areas.size()); ++i)
                 stacked << w.madeControl(row.id, i);
         QCOMPARE(w.surface()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly), stacked);
     }
@@ -235,8 +239,8 @@ private slots:
         auto looks = [] {
             Created created;
             std::vector<Look> all;
-            for (const ui::ControlRow &row : ui::controlTable())
-                for (int i = 0; i < static_cast<int>(row.rects.size()); ++i) {
+            for (const ControlRow &row : controlTable())
+                for (int i = 0; i < static_cast<int>(row.areas.size()); ++i) {
                     const QWidget *w = created.w.control(row.id, i);
                     all.push_back({w->font(), w->palette()});
                 }
@@ -308,6 +312,7 @@ private slots:
     void everyClickableControlHasANameAScreenReaderSpeaks()
     {
         Created created;
+        created.w.startAction()->trigger();
         auto spoken = [&](Control c, int i) {
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(created.w.control(c, i));
             return a ? a->text(QAccessible::Name) : QString();
@@ -319,9 +324,19 @@ private slots:
         QCOMPARE(spoken(Control::Picbtikku, 0), QStringLiteral("Bonus stick 1 of 10"));
         QCOMPARE(spoken(Control::Picbtikku, 13), QStringLiteral("Bonus stick 4 of 4"));
         // A drawn stick is named by the result the message shows under it.
-        for (Control c : {Control::Picvedettylyhyt, Control::Picvedettykeski, Control::Picvedettypitka, Control::Picvedettyxl})
+        for (Control c : drawnSticks)
             QCOMPARE(spoken(c, 0), QStringLiteral("DRAW ANY MATCHSTICK YOU WANT!, press to continue"));
         QCOMPARE(spoken(Control::Cmdfinal, 0), QStringLiteral("CONTINUE!"));
+    }
+
+    // A back colour the rules set lands where it shows: a label's background, a button's face.
+    void aBackColourIsALabelsBackgroundAndAButtonsFace()
+    {
+        RealWindow w;
+        for (auto [c, role] : {std::pair{Control::Lblohje, QPalette::Window}, std::pair{Control::Cmdjatko, QPalette::Button}}) {
+            w.window.setBackColour(c, 0, Red);
+            QCOMPARE(w.control(c)->palette().color(role), QColor(ui::toRgb(Red)));
+        }
     }
 
     void theVerdictButtonWrapsTheNextRoundOntoTwoLines()

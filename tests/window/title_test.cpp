@@ -1,8 +1,8 @@
 // Start-up: the title screen, exactly, and nothing the title screen does not show.
 #include "WindowFixture.h"
 
-#include "Layout.h"
-#include "Pictures.h"
+#include "window/Looks.h"
+#include "board/TitlePictures.h"
 #include "Random.h"
 
 #include <QLabel>
@@ -62,15 +62,15 @@ private slots:
         RealWindow w; // loaded and shown, its first frame not yet painted
         const QList<Control> title = {Control::Lblquellum, Control::Lblwritten, Control::Pictitle1,
                                       Control::Pictitle2,  Control::Pictitle3,  Control::Picviiva};
-        for (const ui::ControlRow &row : ui::controlTable())
+        for (const ControlRow &row : controlTable())
             QVERIFY2((w->madeControl(row.id) != nullptr) == title.contains(row.id),
                      qPrintable(QStringLiteral("control %1").arg(int(row.id))));
 
-        QVERIFY(QTest::qWaitForWindowExposed(w.w.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.w));
         QTRY_VERIFY_WITH_TIMEOUT(w->madeControl(Control::Cmdjatko), 10000);
         QList<QWidget *> stacked;
-        for (const ui::ControlRow &row : ui::controlTable())
-            for (int i = 0; i < controlCount(row.id); ++i) {
+        for (const ControlRow &row : controlTable())
+            for (int i = 0; i < static_cast<int>(row.areas.size()); ++i) {
                 QWidget *made = w->madeControl(row.id, i);
                 QVERIFY(made);
                 stacked << made;
@@ -84,7 +84,7 @@ private slots:
     void startUpShowsTheTitlePicturesAndTheCreditsOnTheTitleBrown()
     {
         RealWindow w;
-        QVERIFY(QTest::qWaitForWindowExposed(w.w.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.w));
         const QColor brown(0x45, 0x38, 0x37);
         struct Picture { Control c; QRect at; const char *image; };
         const Picture pictures[] = {
@@ -137,13 +137,13 @@ private slots:
                     green += QColor(img.pixel(x, y)) == QColor(0, 255, 0);
             QVERIFY(green > 30);
         }
-        QCOMPARE(w->game().state().hiScore, 100000);
+        QCOMPARE(w.rules.state().hiScore, 100000);
     }
 
     void nothingWakesTheProgramOnTheTitleScreen()
     {
         RealWindow w({}, {}); // the game's own generator and the steady clock
-        QVERIFY(QTest::qWaitForWindowExposed(w.w.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.w));
         QVERIFY(w.window.timerOn());
         TimerEvents timers;
         qApp->installEventFilter(&timers);
@@ -174,7 +174,7 @@ private slots:
         const int ticks = waited / 16;
         QCOMPARE(static_cast<int>(drawn.size()), ticks);
         if (ticks > 0)
-            QCOMPARE(w->game().state().lot, static_cast<int>(drawn.back() * 5));
+            QCOMPARE(w.rules.state().lot, static_cast<int>(drawn.back() * 5));
         QVERIFY(!w.window.timerOn());
 
         // Start switched the timer off: time on the board stirs nothing, and the first draw takes

@@ -49,59 +49,6 @@ SeededChance::SeededChance(std::uint64_t seed, std::uint64_t block, std::uint64_
 {
 }
 
-// ---- the headless window -------------------------------------------------------------------
-
-namespace {
-
-// Where each kind of control a player clicks has its slots; none for the rest. The window looks a
-// control up on every show, hide, enable and disable, some sixty times a draw.
-struct Slots {
-    std::int8_t first = 0, count = 0;
-};
-
-constexpr std::array<Slots, controlKinds> slotsOf = [] {
-    std::array<Slots, controlKinds> table{};
-    int next = 0;
-    for (Control c : {Control::Pictikku, Control::Picbtikku, Control::Picvedettylyhyt, Control::Picvedettykeski,
-                      Control::Picvedettypitka, Control::Picvedettyxl, Control::Cmdjatko, Control::Cmdfinal}) {
-        table[static_cast<int>(c)] = {static_cast<std::int8_t>(next), static_cast<std::int8_t>(controlCount(c))};
-        next += controlCount(c);
-    }
-    return table;
-}();
-
-} // namespace
-
-int HeadlessWindow::slot(Control c, int index)
-{
-    static_assert(slotsOf[static_cast<int>(Control::Cmdfinal)].first + 1 == slots, "a slot for every clickable control");
-    const Slots at = slotsOf[static_cast<int>(c)];
-    return static_cast<unsigned>(index) < static_cast<unsigned>(at.count) ? at.first + index : -1;
-}
-
-bool HeadlessWindow::clickable(Control c, int index) const
-{
-    const int i = slot(c, index);
-    return i >= 0 && shown[i] && enabled[i];
-}
-
-void HeadlessWindow::setVisible(Control c, int index, bool visible)
-{
-    if (const int i = slot(c, index); i >= 0)
-        shown[i] = visible;
-}
-
-void HeadlessWindow::setEnabled(Control c, int index, bool on)
-{
-    if (const int i = slot(c, index); i >= 0)
-        enabled[i] = on;
-}
-
-HeadlessWindow::HeadlessWindow(Chance &chance) : chance(chance)
-{
-    enabled.fill(true); // controls are created enabled
-}
-
 // ---- strategies ----------------------------------------------------------------------------
 
 std::string_view nameOf(Strategy s)
@@ -133,19 +80,8 @@ Player::Player(Strategy strategy, Chance &gameChance, Chance &choices)
 
 void Player::click(Control c, int index)
 {
-    if (!window.clickable(c, index))
+    if (!game.click(c, index))
         throw PlayFailed{"a control the player needs is not there to click"};
-    switch (c) {
-    case Control::Pictikku: game.Pictikku_Click(index); break;
-    case Control::Picbtikku: game.Picbtikku_Click(index); break;
-    case Control::Picvedettylyhyt: game.Picvedettylyhyt_Click(); break;
-    case Control::Picvedettykeski: game.Picvedettykeski_Click(); break;
-    case Control::Picvedettypitka: game.Picvedettypitka_Click(); break;
-    case Control::Picvedettyxl: game.Picvedettyxl_Click(); break;
-    case Control::Cmdjatko: game.Cmdjatko_Click(); break;
-    case Control::Cmdfinal: game.Cmdfinal_Click(); break;
-    default: throw PlayFailed{"not a control a player clicks"};
-    }
 }
 
 void Player::startGame()
@@ -180,12 +116,9 @@ void Player::pull(int group)
     if (game.state().drawsLeft[group] != before - 1)
         throw PlayFailed{"a pull was refused"};
     // The player acknowledges the stick by clicking whichever drawn stick lies above the board.
-    for (Control picture : {Control::Picvedettylyhyt, Control::Picvedettykeski, Control::Picvedettypitka,
-                            Control::Picvedettyxl})
-        if (window.clickable(picture)) {
-            click(picture, 0);
+    for (Control picture : drawnSticks)
+        if (game.click(picture))
             return;
-        }
     throw PlayFailed{"no drawn stick to acknowledge"};
 }
 
@@ -202,7 +135,7 @@ Round Player::playRound()
     const int kindStick = firstHalfSticks + choose(choices, controlCount(Control::Picbtikku) - firstHalfSticks);
     click(Control::Picbtikku, valueFirst ? valueStick : kindStick);
     click(Control::Picbtikku, valueFirst ? kindStick : valueStick);
-    if (!window.clickable(Control::Cmdjatko))
+    if (!game.screen().clickable(Control::Cmdjatko))
         throw PlayFailed{"the bonus round was not settled"};
 
     const GameState &s = game.state();
@@ -216,7 +149,7 @@ Round Player::playRound()
 bool Player::closeRound()
 {
     click(Control::Cmdjatko, 0);
-    if (window.clickable(Control::Cmdfinal)) {
+    if (game.screen().clickable(Control::Cmdfinal)) {
         click(Control::Cmdfinal, 0);
         return false;
     }

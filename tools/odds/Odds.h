@@ -33,18 +33,14 @@ private:
     std::mt19937_64 engine;
 };
 
-// The window the simulator plays on. It draws nothing and sounds nothing; it keeps only what a
-// player looks at before a click (which of the clickable controls are shown and enabled) and hands
-// the game its chance.
+// The window the simulator plays on. It draws nothing and sounds nothing; it only hands the game
+// its chance. What a player looks at before a click is the rules' own record of the screen.
 class HeadlessWindow final : public Window {
 public:
-    explicit HeadlessWindow(Chance &chance);
+    explicit HeadlessWindow(Chance &chance) : chance(chance) {}
 
-    // Whether a click on the control would reach its handler: it is shown and enabled.
-    bool clickable(Control c, int index = 0) const;
-
-    void setVisible(Control c, int index, bool visible) override;
-    void setEnabled(Control c, int index, bool enabled) override;
+    void setVisible(Control, int, bool) override {}
+    void setEnabled(Control, int, bool) override {}
     void setCaption(Control, int, std::string_view) override {}
     void setTextColour(Control, int, Colour) override {}
     void setBackColour(Control, int, Colour) override {}
@@ -65,14 +61,7 @@ public:
     void quit() override {}
 
 private:
-    // One slot for every control a player can click (the board sticks, the bonus sticks, the four
-    // drawn sticks and the two buttons); -1 for the others.
-    static int slot(Control c, int index);
-    static constexpr int slots = controlCount(Control::Pictikku) + controlCount(Control::Picbtikku) + 4 + 2;
-
     Chance &chance;
-    std::array<bool, slots> shown{};
-    std::array<bool, slots> enabled{};
 };
 
 // The order in which a player spends a round's fifty draws.

@@ -1,7 +1,7 @@
 // Where the match heads sit, read from the sticks of the control table.
-#include "BoardGeometry.h"
+#include "Heads.h"
 
-#include "Layout.h"
+#include "ControlTable.h"
 
 namespace strawlot::ui {
 
@@ -11,8 +11,8 @@ constexpr int headInset = 4;
 
 Point uprightHead(Control sticks, int index)
 {
-    const QRect stick = rowOf(sticks).rects.at(static_cast<size_t>(index));
-    return {stick.left() + headInset, stick.top() - headInset};
+    const Area &stick = rowOf(sticks).areas.at(static_cast<size_t>(index));
+    return {stick.left + headInset, stick.top - headInset};
 }
 
 Rect cover(Point head, int below) { return {head.x - 6, head.y - 6, head.x + 6, head.y + below}; }
@@ -25,8 +25,8 @@ Point bonusHead(int stick) { return uprightHead(Control::Picbtikku, stick); }
 
 Point resultHead(StickClass c)
 {
-    const QRect stick = rowOf(drawnStick(c)).rects.front();
-    return {stick.left() - headInset, stick.top() + headInset};
+    const Area &stick = rowOf(drawnStick(c)).areas.front();
+    return {stick.left - headInset, stick.top + headInset};
 }
 
 // A board head's cover reaches one row further down, into the top of its stick.

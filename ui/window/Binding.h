@@ -1,4 +1,4 @@
-// The game's Window on Qt's widgets: what the rules ask of the window, done on the form's controls, surface and sound.
+// The rules' Window bound to Qt's widgets: what the rules ask of the window, done on the form's controls, surface and sound.
 #pragma once
 
 #include "Random.h"
@@ -19,9 +19,9 @@ namespace strawlot::ui {
 
 class Frmstrawlot;
 
-class GameWindow final : public Window {
+class Binding final : public Window {
 public:
-    explicit GameWindow(Frmstrawlot &form) : form(form) {}
+    explicit Binding(Frmstrawlot &form) : form(form) {}
 
     // The stirring timer's ticks go to the rules' tick handler.
     void handTicksTo(Game &rules);

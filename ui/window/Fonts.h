@@ -1,7 +1,7 @@
 // The game's typefaces.
 #pragma once
 
-#include "Layout.h"
+#include "Looks.h"
 
 #include <QFont>
 

@@ -1,8 +1,8 @@
 // The window's drawing surface and the match heads drawn on it.
 #include "Surface.h"
 
-#include "BoardGeometry.h"
-#include "Layout.h"
+#include "Heads.h"
+#include "ControlTable.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,9 +1,7 @@
 // Keyboard play: the controls a click reaches take the focus in reading order, keys move it and press.
 #pragma once
 
-#include "Accessible.h"
-#include "Control.h"
-#include "Layout.h"
+#include "ControlTable.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,9 +13,14 @@ class QKeyEvent;
 class QMenu;
 class QMenuBar;
 
+namespace strawlot {
+class Game;
+}
+
 namespace strawlot::ui {
 
 class FocusMarker;
+class Frmstrawlot;
 
 // Tab, Shift+Tab and the arrows move the focus among the controls a click could reach right now,
 // Home and End go to the first and the last, Space and Return press the focused control as a click
@@ -26,9 +29,9 @@ class FocusMarker;
 // shows the focus only to a player who has used those keys, until the next mouse click.
 class Keyboard : public QObject {
 public:
-    using DrawsLeft = std::function<int(int group)>;
-
-    Keyboard(QWidget *window, ControlLookup control, DrawsLeft drawsLeft);
+    // Follows every click `form` hands to the rules, through its `handled` signal; reads what a
+    // click could act on from the rules' record of the screen.
+    Keyboard(Frmstrawlot &form, const Game &game);
     ~Keyboard() override;
 
     // Puts the focus on the first stick of a new game; run after "Start".
@@ -60,8 +63,7 @@ private:
     void placeMarker();
 
     QWidget *window;
-    ControlLookup control;
-    DrawsLeft drawsLeft;
+    const Game &game;
     std::vector<Target> targets; // every control a click can ever reach
     int lastDrawn = -1;          // the board stick of the last draw
     QPointer<QWidget> given;     // where this last put the focus

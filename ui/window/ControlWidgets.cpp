@@ -1,7 +1,7 @@
 // The kinds of control the game window is made of, beyond Qt's own labels.
-#include "Widgets.h"
+#include "ControlWidgets.h"
 
-#include "Pictures.h"
+#include "board/TitlePictures.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,9 +1,12 @@
 // Keyboard play: the controls a click reaches take the focus in reading order, keys move it and press.
 #include "Keyboard.h"
 
-#include "BoardGeometry.h"
-#include "StickClass.h"
-#include "Widgets.h"
+#include "Game.h"
+#include "ScreenReader.h"
+#include "board/Heads.h"
+#include "window/ControlWidgets.h"
+#include "window/Frmstrawlot.h"
+#include "window/Looks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,7 +49,7 @@ private:
 namespace {
 
 // What the marker goes around: the control and, for a stick, the head drawn beside it on the
-// surface, above an upright stick and left of a lying one (BoardGeometry).
+// surface, above an upright stick and left of a lying one (board/Heads).
 QRect markedArea(const QWidget *w, Kind kind)
 {
     QRect area = w->geometry();
@@ -86,23 +89,22 @@ void giveMenuKeys(QMenuBar *bar, QMenu *file)
     });
 }
 
-Keyboard::Keyboard(QWidget *window, ControlLookup control, DrawsLeft drawsLeft)
-    : QObject(window), window(window), control(std::move(control)), drawsLeft(std::move(drawsLeft))
+Keyboard::Keyboard(Frmstrawlot &form, const Game &game) : QObject(&form), window(&form), game(game)
 {
     for (const ControlRow &row : controlTable()) {
-        if (row.kind != Kind::Stick && row.kind != Kind::Button)
+        if (!takesClicks(row.kind))
             continue;
-        for (int i = 0; i < static_cast<int>(row.rects.size()); ++i) {
-            const Target t{row.id, i, row.kind, this->control(row.id, i)};
-            targets.push_back(t);
-            t.widget->installEventFilter(this);
-            // Connected after the window's own handler, so this runs once the rules are done.
-            if (auto *button = qobject_cast<QAbstractButton *>(t.widget))
-                connect(button, &QAbstractButton::clicked, this, [this, t] { afterPress(t); });
-            else if (auto *picture = qobject_cast<Picture *>(t.widget))
-                connect(picture, &Picture::clicked, this, [this, t] { afterPress(t); });
+        for (int i = 0; i < static_cast<int>(row.areas.size()); ++i) {
+            targets.push_back({row.id, i, row.kind, form.control(row.id, i)});
+            targets.back().widget->installEventFilter(this);
         }
     }
+    // Once the rules are done with a click, whoever sent it.
+    connect(&form, &Frmstrawlot::handled, this, [this](Control c, int index) {
+        for (const Target &t : targets)
+            if (t.id == c && t.index == index)
+                afterPress(t);
+    });
     window->installEventFilter(this);
 }
 
@@ -113,17 +115,22 @@ QWidget *Keyboard::marker() const { return frame && frame->isVisible() ? frame :
 std::vector<Keyboard::Target> Keyboard::reachable() const
 {
     std::vector<Target> order;
+    const Screen &screen = game.screen();
     for (const Target &t : targets)
-        if (t.widget->isVisible() && t.widget->isEnabled())
+        if (screen.clickable(t.id, t.index))
             order.push_back(t);
+    // In reading order: by the top, then the left of each control's place on the board.
     std::stable_sort(order.begin(), order.end(), [](const Target &a, const Target &b) {
-        const QRect ra = a.widget->geometry(), rb = b.widget->geometry();
-        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
+        const Area &pa = rowOf(a.id).areas[static_cast<size_t>(a.index)], &pb = rowOf(b.id).areas[static_cast<size_t>(b.index)];
+        return pa.top != pb.top ? pa.top < pb.top : pa.left < pb.left;
     });
     return order;
 }
 
-bool Keyboard::drawable(const Target &t) const { return t.id != Control::Pictikku || drawsLeft(groupOf(t.index)) > 0; }
+bool Keyboard::drawable(const Target &t) const
+{
+    return t.id != Control::Pictikku || game.state().drawsLeft[static_cast<size_t>(groupOf(t.index))] > 0;
+}
 
 const Keyboard::Target *Keyboard::focused() const
 {

@@ -1,13 +1,11 @@
 // The game window's widgets: built from the control table, each event handed to the rules.
 #include "Frmstrawlot.h"
 
-#include "Accessible.h"
+#include "ControlTable.h"
+#include "ControlWidgets.h"
 #include "Fonts.h"
-#include "Game.h"
-#include "Keyboard.h"
-#include "Layout.h"
+#include "Looks.h"
 #include "Style.h"
-#include "Widgets.h"
 
 #include <QAction>
 #include <QEvent>
@@ -22,30 +20,23 @@ namespace {
 
 QColor toQColor(Colour c) { return QColor(toRgb(c)); }
 
-template <typename T>
-T pick(const std::vector<T> &oneOrEach, int index)
-{
-    if (oneOrEach.empty())
-        return {};
-    return oneOrEach.size() == 1 ? oneOrEach.front() : oneOrEach.at(static_cast<size_t>(index));
-}
+// A control of the table on the board: the menu's command is no widget, and an array has only
+// its own indices.
+bool onBoard(Control c, int index) { return index >= 0 && index < static_cast<int>(rowOf(c).areas.size()); }
 
-// A control of the table: the menu's command is no widget, and an array has only its own indices.
-bool onBoard(Control c, int index) { return c != Control::mnusound && index >= 0 && index < controlCount(c); }
-
-QWidget *widgetFor(const ControlRow &row, const QString &text, QWidget *board)
+QWidget *widgetFor(const ControlRow &row, const Look &look, const QString &text, QWidget *board)
 {
     switch (row.kind) {
     case Kind::Label: {
         auto *label = new QLabel(text, board);
-        label->setAlignment(row.align | Qt::AlignTop);
+        label->setAlignment(look.align | Qt::AlignTop);
         label->setAutoFillBackground(true);
         label->setTextFormat(Qt::PlainText);
         return label;
     }
     case Kind::Stick:
     case Kind::Image:
-        return new Picture(board, toQColor(row.colour), row.image);
+        return new Picture(board, toQColor(row.colour), look.image);
     case Kind::Button: {
         auto *button = new WrapButton(text, board);
         button->setFocusPolicy(Qt::NoFocus);
@@ -53,6 +44,8 @@ QWidget *widgetFor(const ControlRow &row, const QString &text, QWidget *board)
     }
     case Kind::Line:
         return new LineShape(board, toQColor(row.colour));
+    case Kind::MenuItem:
+        break;
     }
     return nullptr;
 }
@@ -72,9 +65,6 @@ void colour(QWidget *w, const ControlRow &row)
 
 Frmstrawlot::Frmstrawlot(QWidget *parent) : QMainWindow(parent)
 {
-    // First, for a screen reader may ask about a control as soon as it is made.
-    exposeToAssistiveTechnology(
-        this, [this](Control c, int i) { return control(c, i); }, [this](Control c, int i) { return madeControl(c, i); });
     setWindowTitle(QStringLiteral("STRAWLOT"));
     board = new Surface(this);
     board->setFixedSize(clientWidth, clientHeight);
@@ -87,7 +77,7 @@ Frmstrawlot::Frmstrawlot(QWidget *parent) : QMainWindow(parent)
     setFixedSize(sizeHint());
 }
 
-Frmstrawlot::~Frmstrawlot() { withdrawFromAssistiveTechnology(this); }
+Frmstrawlot::~Frmstrawlot() = default;
 
 QWidget *Frmstrawlot::madeControl(Control c, int index) const
 {
@@ -95,7 +85,7 @@ QWidget *Frmstrawlot::madeControl(Control c, int index) const
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : nullptr;
 }
 
-QWidget *Frmstrawlot::control(Control c, int index) const
+QWidget *Frmstrawlot::control(Control c, int index)
 {
     if (!onBoard(c, index))
         return nullptr;
@@ -118,7 +108,7 @@ bool Frmstrawlot::shownWhenMade(const ControlRow &row, int index) const
     return asked == shownOnceMade.end() ? row.visible : asked->second;
 }
 
-void Frmstrawlot::make(const ControlRow &row) const
+void Frmstrawlot::make(const ControlRow &row)
 {
     // The row lies below the first row after it in the table that is made already.
     const std::vector<ControlRow> &table = controlTable();
@@ -126,17 +116,18 @@ void Frmstrawlot::make(const ControlRow &row) const
     for (auto later = table.begin() + (&row - table.data()) + 1; later != table.end() && !below; ++later)
         below = madeControl(later->id);
 
+    const Look &look = lookOf(row.id);
     auto &list = widgets[static_cast<size_t>(row.id)];
-    for (int i = 0; i < static_cast<int>(row.rects.size()); ++i) {
-        QWidget *w = widgetFor(row, pick(row.texts, i), board);
+    for (int i = 0; i < static_cast<int>(row.areas.size()); ++i) {
+        QWidget *w = widgetFor(row, look, QString::fromStdString(row.text(i)), board);
         // Restacked before it has its place, so that only its first place is repainted for it.
         if (below)
             w->stackUnder(below);
         if (row.kind == Kind::Label || row.back)
             colour(w, row);
-        if (row.face != Face::Default || row.kind == Kind::Label || row.kind == Kind::Button)
-            w->setFont(fontFor(row.face));
-        w->setGeometry(row.rects[static_cast<size_t>(i)]);
+        if (look.face != Face::Default || row.kind == Kind::Label || row.kind == Kind::Button)
+            w->setFont(fontFor(look.face));
+        w->setGeometry(toQRect(row.areas[static_cast<size_t>(i)]));
         w->setVisible(shownWhenMade(row, i));
         if (auto *button = qobject_cast<QPushButton *>(w))
             connect(button, &QPushButton::clicked, button, [this, c = row.id, i] { click(c, i); });
@@ -146,10 +137,10 @@ void Frmstrawlot::make(const ControlRow &row) const
     }
 }
 
-void Frmstrawlot::makeWhatShows() const
+void Frmstrawlot::makeWhatShows()
 {
     for (const ControlRow &row : controlTable())
-        for (int i = 0; i < static_cast<int>(row.rects.size()); ++i)
+        for (int i = 0; i < static_cast<int>(row.areas.size()); ++i)
             if (shownWhenMade(row, i)) {
                 control(row.id, i);
                 break;
@@ -159,7 +150,8 @@ void Frmstrawlot::makeWhatShows() const
 void Frmstrawlot::makeEveryControl()
 {
     for (const ControlRow &row : controlTable())
-        control(row.id);
+        if (!row.areas.empty())
+            control(row.id);
 }
 
 bool Frmstrawlot::event(QEvent *event)
@@ -185,54 +177,21 @@ bool Frmstrawlot::eventFilter(QObject *watched, QEvent *event)
 
 void Frmstrawlot::buildMenu()
 {
-    QMenu *mnufile = menuBar()->addMenu(QStringLiteral("File"));
+    mnufile = menuBar()->addMenu(QStringLiteral("File"));
     mnustart = mnufile->addAction(QStringLiteral("Start"));
     mnustart->setShortcut(Qt::Key_F1);
-    mnusound = mnufile->addAction(QStringLiteral("Sounds on"));
+    mnusound = mnufile->addAction(QString::fromStdString(rowOf(Control::mnusound).text(0)));
     mnusound->setShortcut(Qt::Key_F3);
     mnuend = mnufile->addAction(QStringLiteral("Quit"));
     for (QAction *a : {mnustart, mnusound, mnuend})
         a->setShortcutContext(Qt::WindowShortcut);
-    giveMenuKeys(menuBar(), mnufile);
 }
 
-void Frmstrawlot::click(Control c, int index) const
+void Frmstrawlot::click(Control c, int index)
 {
-    if (!rules)
-        return;
-    switch (c) {
-    case Control::Pictikku: rules->Pictikku_Click(index); break;
-    case Control::Picbtikku: rules->Picbtikku_Click(index); break;
-    case Control::Picvedettylyhyt: rules->Picvedettylyhyt_Click(); break;
-    case Control::Picvedettykeski: rules->Picvedettykeski_Click(); break;
-    case Control::Picvedettypitka: rules->Picvedettypitka_Click(); break;
-    case Control::Picvedettyxl: rules->Picvedettyxl_Click(); break;
-    case Control::Cmdjatko: rules->Cmdjatko_Click(); break;
-    case Control::Cmdfinal: rules->Cmdfinal_Click(); break;
-    default: break;
-    }
-}
-
-void Frmstrawlot::handEventsTo(Game &game)
-{
-    // The clicks of the sticks and buttons go to the rules through click(), whenever they are made.
-    rules = &game;
-    // A fresh game begins in silence, and the sounds it will need start loading.
-    connect(mnustart, &QAction::triggered, this, [this, &game] {
-        makeEveryControl();
-        sound.gameStarts();
-        game.mnustart_Click();
-    });
-    // Keyboard play starts with the first game, after the first frame and after the rules have
-    // laid out the board; from then on the focus follows every handler, "Start" included.
-    connect(mnustart, &QAction::triggered, this, [this, &game] {
-        if (!keys)
-            keys = new Keyboard(this, [this](Control c, int i) { return control(c, i); },
-                                [&game](int group) { return game.state().drawsLeft[static_cast<size_t>(group)]; });
-        keys->afterStart();
-    });
-    connect(mnusound, &QAction::triggered, this, [&game] { game.mnusound_Click(); });
-    connect(mnuend, &QAction::triggered, this, [&game] { game.mnuend_Click(); });
+    if (onClick)
+        onClick(c, index);
+    emit handled(c, index);
 }
 
 } // namespace strawlot::ui

@@ -1,7 +1,7 @@
 // The window's drawing surface: a picture of the client area that keeps what is drawn on it.
 #pragma once
 
-#include "BoardGeometry.h"
+#include "Heads.h"
 #include "Colour.h"
 #include "StickClass.h"
 

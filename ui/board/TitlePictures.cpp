@@ -1,5 +1,5 @@
 // The window's pictures: views of the pixels the build laid out, or decoded on a thread of their own.
-#include "Pictures.h"
+#include "TitlePictures.h"
 
 #include "PixelsHeader.h"
 

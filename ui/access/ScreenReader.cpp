@@ -1,11 +1,11 @@
 // What a screen reader hears of the game window: names that say what the window shows, made when asked.
-#include "Accessible.h"
+#include "ScreenReader.h"
 
+#include "ControlTable.h"
+#include "Game.h"
 #include "Keyboard.h"
-#include "Layout.h"
-#include "StickClass.h"
-#include "Surface.h"
-#include "Widgets.h"
+#include "window/ControlWidgets.h"
+#include "window/Frmstrawlot.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -22,9 +22,8 @@ namespace strawlot::ui {
 namespace {
 
 struct Exposed {
-    QWidget *window;
-    ControlLookup control;
-    ControlLookup made;
+    Frmstrawlot *window;
+    const Game *game;
     QHash<QWidget *, QString> heard; // what a listening tool was last told, by control
 };
 
@@ -53,20 +52,15 @@ std::shared_ptr<Exposed> windowOf(const QWidget *widget)
 std::optional<Found> find(const Exposed &e, const QWidget *widget)
 {
     for (const ControlRow &row : controlTable())
-        for (int i = 0; i < static_cast<int>(row.rects.size()); ++i)
-            if (e.made(row.id, i) == widget)
+        for (int i = 0; i < static_cast<int>(row.areas.size()); ++i)
+            if (e.window->madeControl(row.id, i) == widget)
                 return Found{row.id, i, row.kind};
     return std::nullopt;
 }
 
-QString shown(const ControlLookup &control, Control c, int index = 0)
+QString shown(const Game &game, Control c, int index = 0)
 {
-    QWidget *w = control(c, index);
-    if (auto *label = qobject_cast<QLabel *>(w))
-        return label->text();
-    if (auto *button = qobject_cast<QAbstractButton *>(w))
-        return button->text();
-    return {};
+    return QString::fromStdString(game.screen().caption(c, index));
 }
 
 QString sentenceCase(QString caption)
@@ -99,15 +93,14 @@ const Figure *figureOf(Control c)
     return nullptr;
 }
 
-// The prizes the prize lists mark in red: what the bonus picks so far have drawn.
-QStringList prizesDrawn(const ControlLookup &control)
+// The prizes the prize lists mark: what the bonus picks so far have drawn.
+QStringList prizesDrawn(const Game &game)
 {
     QStringList prizes;
-    for (int i = 0; i < controlCount(Control::Lblchance); ++i) {
-        QWidget *w = control(Control::Lblchance, i);
-        if (w->isVisible() && w->palette().color(QPalette::WindowText) == QColor(toRgb(Red)))
-            prizes << shown(control, Control::Lblchance, i);
-    }
+    const Screen &screen = game.screen();
+    for (int i = 0; i < controlCount(Control::Lblchance); ++i)
+        if (screen.visible(Control::Lblchance, i) && screen.prizeMarked(i))
+            prizes << shown(game, Control::Lblchance, i);
     return prizes;
 }
 
@@ -116,41 +109,29 @@ QString draws(int left)
     return left == 1 ? QStringLiteral("1 draw left") : QStringLiteral("%1 draws left").arg(left);
 }
 
-QString boardStickName(const ControlLookup &control, int i)
+QString boardStickName(const Game &game, int i)
 {
     const int g = groupOf(i);
-    const int groups = static_cast<int>(std::size(groupSize));
     const auto legend = [&](int cell) {
-        return shown(control, Control::Lbllong, cell).toLower() + u' ' + shown(control, Control::Lblplus, cell);
+        return shown(game, Control::Lbllong, cell).toLower() + u' ' + shown(game, Control::Lblplus, cell);
     };
     return QStringLiteral("Group %1 of %2, stick %3 of %4: ")
                .arg(g + 1)
-               .arg(groups)
+               .arg(groupCount)
                .arg(i - groupFirst[g] + 1)
                .arg(groupSize[g])
            + legend(2 * g) + QStringLiteral(", ") + legend(2 * g + 1) + QStringLiteral(", ")
-           + draws(shown(control, Control::Lblleft, g).trimmed().toInt());
+           + draws(game.state().drawsLeft[static_cast<size_t>(g)]);
 }
 
 // A bonus stick counts among the sticks under its own heading, BONUSSTICK 1 or BONUSSTICK 2.
-QString bonusStickName(const ControlLookup &control, int i)
+QString bonusStickName(const Game &game, int i)
 {
-    const int x = control(Control::Picbtikku, i)->geometry().center().x();
-    QWidget *heading = nullptr;
-    for (Control c : {Control::Lblbonus1, Control::Lblbonus2})
-        if (x >= control(c, 0)->geometry().left() && x <= control(c, 0)->geometry().right())
-            heading = control(c, 0);
-    int position = 0, count = 0;
-    for (int j = 0; j < controlCount(Control::Picbtikku); ++j) {
-        const int xj = control(Control::Picbtikku, j)->geometry().center().x();
-        if (heading && xj >= heading->geometry().left() && xj <= heading->geometry().right()) {
-            ++count;
-            if (j <= i)
-                ++position;
-        }
-    }
-    const QString stick = QStringLiteral("bonus stick %1 of %2").arg(position).arg(count);
-    const QStringList prizes = prizesDrawn(control);
+    const bool first = i < valueSticks;
+    const QString stick = QStringLiteral("bonus stick %1 of %2")
+                              .arg(first ? i + 1 : i - valueSticks + 1)
+                              .arg(first ? valueSticks : kindSticks);
+    const QStringList prizes = prizesDrawn(game);
     if (prizes.isEmpty())
         return sentenceCase(stick);
     return prizes.join(QStringLiteral(", ")) + QStringLiteral(" drawn, ") + stick;
@@ -172,7 +153,8 @@ public:
         case Kind::Button: return QAccessible::Button;
         case Kind::Image: return QAccessible::Graphic;
         case Kind::Label: return QAccessible::StaticText;
-        case Kind::Line: break;
+        case Kind::Line:
+        case Kind::MenuItem: break;
         }
         return QAccessibleWidget::role();
     }
@@ -181,9 +163,9 @@ public:
     {
         const std::optional<Found> f = found();
         if (f && t == QAccessible::Name)
-            return accessibleName(window->control, f->id, f->index);
+            return accessibleName(*window->game, f->id, f->index);
         if (f && t == QAccessible::Description)
-            return accessibleDescription(window->control, f->id, f->index);
+            return accessibleDescription(*window->game, f->id, f->index);
         if (!f && t == QAccessible::Name)
             if (auto *label = qobject_cast<QLabel *>(widget()))
                 return label->text();
@@ -239,67 +221,67 @@ QAccessibleInterface *interfaceFor(const QString &, QObject *object)
 
 } // namespace
 
-QString accessibleName(const ControlLookup &control, Control c, int index)
+QString accessibleName(const Game &game, Control c, int index)
 {
     if (c == Control::Pictikku)
-        return boardStickName(control, index);
+        return boardStickName(game, index);
     if (c == Control::Picbtikku)
-        return bonusStickName(control, index);
+        return bonusStickName(game, index);
     if (isDrawnStick(c))
-        return shown(control, Control::Lblohje) + QStringLiteral(", press to continue");
+        return shown(game, Control::Lblohje) + QStringLiteral(", press to continue");
     if (c == Control::Pictitle1)
-        return shown(control, Control::Lblstrawlot);
+        return shown(game, Control::Lblstrawlot);
     if (c == Control::Lblleft)
-        return QStringLiteral("Draws left in group %1: %2").arg(index + 1).arg(shown(control, c, index).trimmed());
+        return QStringLiteral("Draws left in group %1: %2").arg(index + 1).arg(shown(game, c, index).trimmed());
     if (const Figure *f = figureOf(c))
-        return sentenceCase(shown(control, f->caption)) + QStringLiteral(": ") + shown(control, c).trimmed();
+        return sentenceCase(shown(game, f->caption)) + QStringLiteral(": ") + shown(game, c).trimmed();
     // The final points stand after a colon and two blanks; a reader needs one.
-    return shown(control, c, index).simplified();
+    return shown(game, c, index).simplified();
 }
 
-QString accessibleDescription(const ControlLookup &control, Control c, int)
+QString accessibleDescription(const Game &game, Control c, int)
 {
     if (isDrawnStick(c))
-        return accessibleName(control, Control::Lblpoints, 0);
+        return accessibleName(game, Control::Lblpoints, 0);
     if (c == Control::Cmdjatko)
-        return prizesDrawn(control).join(QStringLiteral(", ")) + QStringLiteral(". ")
-               + accessibleName(control, Control::Lbltb, 0);
+        return prizesDrawn(game).join(QStringLiteral(", ")) + QStringLiteral(". ") + accessibleName(game, Control::Lbltb, 0);
     if (c == Control::Cmdfinal)
-        return accessibleName(control, Control::Lblohje, 0);
+        return accessibleName(game, Control::Lblohje, 0);
     return {};
 }
 
-void exposeToAssistiveTechnology(QWidget *window, ControlLookup control, ControlLookup made)
+void exposeToAssistiveTechnology(Frmstrawlot &form, const Game &game)
 {
     QAccessible::installFactory(interfaceFor);
-    exposed().push_back(std::make_shared<Exposed>(Exposed{window, std::move(control), std::move(made), {}}));
+    exposed().push_back(std::make_shared<Exposed>(Exposed{&form, &game, {}}));
 }
 
-void withdrawFromAssistiveTechnology(QWidget *window)
+void withdrawFromAssistiveTechnology(const Frmstrawlot &form)
 {
     auto &all = exposed();
     for (const auto &e : all)
-        if (e->window == window)
+        if (e->window == &form)
             e->window = nullptr; // interfaces still alive answer as Qt's own would
     std::erase_if(all, [](const auto &e) { return !e->window; });
 }
 
-void announceChangedNames(QWidget *window)
+void announceChangedNames(const QWidget *window)
 {
     if (!QAccessible::isActive())
         return;
     for (const auto &e : exposed()) {
         if (e->window != window)
             continue;
+        const Screen &screen = e->game->screen();
         for (const ControlRow &row : controlTable()) {
-            if (row.kind != Kind::Stick && row.kind != Kind::Button)
+            if (!takesClicks(row.kind))
                 continue;
-            for (int i = 0; i < static_cast<int>(row.rects.size()); ++i) {
-                QWidget *w = e->control(row.id, i);
-                if (!w->isVisible())
+            for (int i = 0; i < static_cast<int>(row.areas.size()); ++i) {
+                if (!screen.visible(row.id, i))
                     continue;
-                const QString name = accessibleName(e->control, row.id, i);
-                const QString description = accessibleDescription(e->control, row.id, i);
+                QWidget *w = e->window->control(row.id, i);
+                const QString name = accessibleName(*e->game, row.id, i);
+                const QString description = accessibleDescription(*e->game, row.id, i);
                 const QString now = name + u'\n' + description;
                 const QString before = e->heard.value(w);
                 if (now == before)
