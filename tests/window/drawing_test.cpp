@@ -33,6 +33,15 @@ private slots:
         const ui::Rect main = ui::mainHeadCover(5), bonus = ui::bonusHeadCover(13);
         QCOMPARE(QRect(QPoint(main.x1, main.y1), QPoint(main.x2, main.y2)), QRect(QPoint(214, 214), QPoint(226, 227)));
         QCOMPARE(QRect(QPoint(bonus.x1, bonus.y1), QPoint(bonus.x2, bonus.y2)), QRect(QPoint(526, 246), QPoint(538, 258)));
+        // The bands that clear them all reach past every disc they clear.
+        const auto band = [](ui::Rect r) { return QRect(QPoint(r.x1, r.y1), QPoint(r.x2, r.y2)); };
+        const auto disc = [](ui::Point p) {
+            return QRect(p.x - ui::headRadius - 1, p.y - ui::headRadius - 1, 2 * ui::headRadius + 3, 2 * ui::headRadius + 3);
+        };
+        for (int c = 0; c < 4; ++c)
+            QVERIFY(band(ui::resultHeadsCover).contains(disc(ui::resultHead(StickClass(c)))));
+        for (int i = 0; i < 14; ++i)
+            QVERIFY(band(ui::bonusHeadsCover).contains(disc(ui::bonusHead(i))));
     }
 
     void startPaintsSixteenBlackDiscsAndNothingElseOnTheHeadRow()

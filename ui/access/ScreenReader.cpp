@@ -166,9 +166,6 @@ public:
             return accessibleName(*window->game, f->id, f->index);
         if (f && t == QAccessible::Description)
             return accessibleDescription(*window->game, f->id, f->index);
-        if (!f && t == QAccessible::Name)
-            if (auto *label = qobject_cast<QLabel *>(widget()))
-                return label->text();
         return QAccessibleWidget::text(t);
     }
 

@@ -15,7 +15,12 @@ Point uprightHead(Control sticks, int index)
     return {stick.left + headInset, stick.top - headInset};
 }
 
-Rect cover(Point head, int below) { return {head.x - 6, head.y - 6, head.x + 6, head.y + below}; }
+// One pixel beyond the disc on every side, and `below` rows under its centre.
+Rect cover(Point head, int below)
+{
+    constexpr int reach = headRadius + 1;
+    return {head.x - reach, head.y - reach, head.x + reach, head.y + below};
+}
 
 } // namespace
 
@@ -30,8 +35,8 @@ Point resultHead(StickClass c)
 }
 
 // A board head's cover reaches one row further down, into the top of its stick.
-Rect mainHeadCover(int stick) { return cover(mainHead(stick), 7); }
+Rect mainHeadCover(int stick) { return cover(mainHead(stick), headRadius + 2); }
 
-Rect bonusHeadCover(int stick) { return cover(bonusHead(stick), 6); }
+Rect bonusHeadCover(int stick) { return cover(bonusHead(stick), headRadius + 1); }
 
 } // namespace strawlot::ui

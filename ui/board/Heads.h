@@ -19,6 +19,8 @@ Point resultHead(StickClass c);
 // Each reaches at least one pixel beyond its discs on every side and touches no other head.
 Rect mainHeadCover(int stick);
 Rect bonusHeadCover(int stick);
+// The bands that clear every result head and every bonus head at once, as the game has always
+// painted them: wider than the heads they cover, which a test checks they do.
 inline constexpr Rect resultHeadsCover = {32, 110, 400, 122};
 inline constexpr Rect bonusHeadsCover = {206, 246, 548, 266};
 
