@@ -99,3 +99,20 @@ TEST(Clicks, ASpentGroupsStickStillTakesItsClickAndOneValue)
     for (int i = 0; i < stickCount; ++i)
         EXPECT_TRUE(t.screen().clickable(Control::Pictikku, i)) << i;
 }
+
+TEST(ControlTable, EveryControlHasARowOfItsOwnAndStartsTheRecord)
+{
+    const Screen fresh;
+    for (int k = 0; k < controlKinds; ++k) {
+        const auto c = static_cast<Control>(k);
+        const ControlRow &row = rowOf(c);
+        ASSERT_EQ(row.id, c) << k;
+        EXPECT_TRUE(row.areas.empty() || static_cast<int>(row.areas.size()) == controlCount(c)) << k;
+        for (int i = 0; i < controlCount(c); ++i) {
+            EXPECT_EQ(fresh.visible(c, i), row.visible) << k << "[" << i << "]";
+            EXPECT_EQ(fresh.caption(c, i), row.text(i)) << k << "[" << i << "]";
+        }
+    }
+    EXPECT_EQ(rowOf(Control::mnusound).kind, Kind::MenuItem);
+    EXPECT_EQ(fresh.caption(Control::mnusound), "Sounds on");
+}
