@@ -1,4 +1,4 @@
-// The game window's widgets: built from the control table, each event handed to the rules.
+// The game window's widgets: built from the control table, each click handed to the handler the session gives.
 #include "Frmstrawlot.h"
 
 #include "ControlTable.h"
