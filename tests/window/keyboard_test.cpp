@@ -3,12 +3,14 @@
 #include "WindowFixture.h"
 
 #include "Keyboard.h"
+#include "Style.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QFocusFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace strawlot;
@@ -107,6 +109,8 @@ QRect difference(const QImage &a, const QImage &b)
 class KeyboardTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QApplication::setStyle(new ui::GameStyle); } // the menu keys are the style's
+
     // One window is played with keys alone, the other with clicks on the control the first has
     // focused; after every step the two must be the same game, the same sounds and, once a click
     // on nothing hides the marker, the same pixels.
@@ -203,7 +207,6 @@ private slots:
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 5}));
         QTest::keyClick(w.w.get(), Qt::Key_F3);
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 5}));
-
         // The rest of the round by keys; the fiftieth acknowledgement opens the bonus round.
         while (!w.control(Control::Picbtikku, 0)->isVisible())
             key(w, Qt::Key_Space);
@@ -290,7 +293,6 @@ private slots:
         QTRY_VERIFY(QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        QTest::keyClick(w->focusWidget(), Qt::Key_Escape); // and out of the menu bar
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 0}));
         QCOMPARE(w.grab(), board);
 
@@ -308,6 +310,41 @@ private slots:
         const QImage result = w.grab();
         w->focusWidget()->clearFocus();
         QCOMPARE(w.grab(), result);
+    }
+
+    // One Escape closes the File menu and the keys are the board's again, whichever key opened it:
+    // the next Space presses the drawn stick. A late Alt, as a screen reader that sees every key
+    // first passes on the Alt of Alt+F once F has opened the menu, leaves the menu open.
+    void oneEscapeClosesTheMenuAndTheNextKeyActsOnTheBoard()
+    {
+        const std::pair<const char *, QKeyCombination> openers[] = {{"F10", Qt::Key_F10},
+                                                                    {"Alt+F", Qt::ALT | Qt::Key_F}};
+        for (auto [what, opener] : openers) {
+            RealWindow w;
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.w.get()));
+            w->startAction()->trigger();
+            key(w, Qt::Key_Space);
+            const ControlRef drawn = shownDrawnStick(w);
+            QCOMPARE(focus(w), drawn);
+
+            key(w, opener.key(), opener.keyboardModifiers());
+            QTRY_VERIFY2(QApplication::activePopupWidget(), what);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QTest::keyPress(menu, Qt::Key_Alt);
+            QTest::keyRelease(menu, Qt::Key_Alt, Qt::AltModifier);
+            QVERIFY2(menu->isVisible(), what);
+            QTest::keyClick(menu, Qt::Key_Down);
+            QCOMPARE(menu->activeAction(), w->action(Control::mnusound));
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QVERIFY2(focus(w) == drawn, what);
+
+            key(w, Qt::Key_Space);
+            QVERIFY2(!QApplication::activePopupWidget(), what);
+            QVERIFY2(focus(w) == (ControlRef{Control::Pictikku, 0}), what);
+            QCOMPARE(w->game().state().drawsLeft[0], 9);
+        }
     }
 
     void theNamesSayWhatTheWindowShows()
