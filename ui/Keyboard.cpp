@@ -110,16 +110,25 @@ Keyboard::~Keyboard() = default;
 
 QWidget *Keyboard::marker() const { return frame && frame->isVisible() ? frame : nullptr; }
 
-std::vector<Keyboard::Target> Keyboard::reachable() const
+QRect Keyboard::placeOf(const Target &t) { return rowOf(t.id).rects[static_cast<size_t>(t.index)]; }
+
+std::vector<Keyboard::Target> Keyboard::clickable() const
 {
     std::vector<Target> order;
     for (const Target &t : targets)
         if (t.widget->isVisible() && t.widget->isEnabled())
             order.push_back(t);
     std::stable_sort(order.begin(), order.end(), [](const Target &a, const Target &b) {
-        const QRect ra = a.widget->geometry(), rb = b.widget->geometry();
+        const QRect ra = placeOf(a), rb = placeOf(b);
         return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
     });
+    return order;
+}
+
+std::vector<Keyboard::Target> Keyboard::reachable() const
+{
+    std::vector<Target> order = clickable();
+    std::erase_if(order, [this](const Target &t) { return !drawable(t); });
     return order;
 }
 
@@ -168,21 +177,25 @@ void Keyboard::afterStart()
 {
     announceChangedNames(window);
     lastDrawn = -1;
-    focus(firstDrawable(reachable()));
+    focus(firstDrawable(clickable()));
 }
 
 void Keyboard::afterPress(const Target &pressed)
 {
     announceChangedNames(window);
-    const std::vector<Target> order = reachable();
+    const std::vector<Target> order = clickable();
     const bool stillThere = std::any_of(order.begin(), order.end(),
                                         [&](const Target &t) { return t.widget == pressed.widget; });
     if (stillThere) {
         // A stick of a spent group refuses the click and nothing changes; neither does the focus,
         // which the refusal took away for a moment by disabling the board.
-        const bool keep = given && std::any_of(order.begin(), order.end(),
+        const std::vector<Target> chain = reachable();
+        const bool keep = given && std::any_of(chain.begin(), chain.end(),
                                                [this](const Target &t) { return t.widget == given; });
-        focus(keep ? given.data() : pressed.widget);
+        if (keep)
+            focus(given);
+        else
+            focus(pressed.id == Control::Pictikku ? nearestDrawable(order, pressed.index) : pressed.widget);
         return;
     }
     if (pressed.id == Control::Pictikku)

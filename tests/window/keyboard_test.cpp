@@ -207,6 +207,15 @@ private slots:
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 5}));
         QTest::keyClick(w.w.get(), Qt::Key_F3);
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 5}));
+        // The spent group's sticks still take a click, but the keys pass them by.
+        const std::pair<QKeyCombination, int> skipping[] = {{Qt::Key_Right, 6},         {Qt::Key_Home, 5},
+                                                            {Qt::Key_Left, 5},          {Qt::SHIFT | Qt::Key_Backtab, 15},
+                                                            {Qt::Key_Tab, 5}};
+        for (auto [k, want] : skipping) {
+            key(w, k.key(), k.keyboardModifiers());
+            QCOMPARE(focus(w), (ControlRef{Control::Pictikku, want}));
+        }
+
         // The rest of the round by keys; the fiftieth acknowledgement opens the bonus round.
         while (!w.control(Control::Picbtikku, 0)->isVisible())
             key(w, Qt::Key_Space);
