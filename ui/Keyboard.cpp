@@ -20,17 +20,19 @@
 namespace strawlot::ui {
 
 // A QFocusFrame, so that assistive technology passes it by, placed and painted here: a ring
-// around the control and, for a stick, its head.
+// around the control and, for a stick, its head, left open where it would cross `clear`.
 class FocusMarker : public QFocusFrame {
 public:
     using QFocusFrame::QFocusFrame;
 
-    void surround(QRect area)
+    void surround(QRect area, const QRegion &clear)
     {
         const QRect ring = area.adjusted(-gap - width, -gap - width, gap + width, gap + width);
         setGeometry(ring);
         const QRect inside(0, 0, ring.width(), ring.height());
-        setMask(QRegion(inside).subtracted(QRegion(inside.adjusted(width, width, -width, -width))));
+        setMask(QRegion(inside)
+                    .subtracted(QRegion(inside.adjusted(width, width, -width, -width)))
+                    .subtracted(clear.translated(-ring.topLeft())));
         raise();
         show();
     }
@@ -45,11 +47,11 @@ private:
 
 namespace {
 
-// What the marker goes around: the control and, for a stick, the head drawn beside it on the
-// surface, above an upright stick and left of a lying one (BoardGeometry).
-QRect markedArea(const QWidget *w, Kind kind)
+// What the marker goes around: the control at `place` and, for a stick, the head drawn beside it
+// on the surface, above an upright stick and left of a lying one (BoardGeometry).
+QRect markedArea(QRect place, Kind kind)
 {
-    QRect area = w->geometry();
+    QRect area = place;
     if (kind == Kind::Stick) {
         const bool upright = area.height() > area.width();
         const QPoint head = upright ? QPoint(area.left() + 4, area.top() - 4) : QPoint(area.left() - 4, area.top() + 4);
@@ -314,7 +316,16 @@ void Keyboard::placeMarker()
     }
     if (!frame)
         frame = new FocusMarker(t->widget->parentWidget());
-    frame->surround(markedArea(t->widget, t->kind));
+    // The ring stays off the labels that show, whose text may run right under a stick's foot (the
+    // legend under the board's sticks begins on the row after it): there it is left open, and
+    // the stick stands on the grid line.
+    QRegion labels;
+    for (const ControlRow &row : controlTable())
+        if (row.kind == Kind::Label)
+            for (int i = 0; i < static_cast<int>(row.rects.size()); ++i)
+                if (control(row.id, i)->isVisible())
+                    labels += row.rects[static_cast<size_t>(i)];
+    frame->surround(markedArea(placeOf(*t), t->kind), labels);
 }
 
 } // namespace strawlot::ui

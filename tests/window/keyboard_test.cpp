@@ -208,9 +208,8 @@ private slots:
         QTest::keyClick(w.w.get(), Qt::Key_F3);
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 5}));
         // The spent group's sticks still take a click, but the keys pass them by.
-        const std::pair<QKeyCombination, int> skipping[] = {{Qt::Key_Right, 6},         {Qt::Key_Home, 5},
-                                                            {Qt::Key_Left, 5},          {Qt::SHIFT | Qt::Key_Backtab, 15},
-                                                            {Qt::Key_Tab, 5}};
+        const std::pair<QKeyCombination, int> skipping[] = {
+            {Qt::Key_Right, 6}, {Qt::Key_Home, 5}, {Qt::Key_Left, 5}, {Qt::SHIFT | Qt::Key_Backtab, 15}, {Qt::Key_Tab, 5}};
         for (auto [k, want] : skipping) {
             key(w, k.key(), k.keyboardModifiers());
             QCOMPARE(focus(w), (ControlRef{Control::Pictikku, want}));
@@ -308,9 +307,13 @@ private slots:
         key(w, Qt::Key_Right);
         const QRect marked = difference(board, w.grab());
         const QRect stick = w.control(Control::Pictikku, 1)->geometry();
-        QVERIFY2(marked.contains(stick) && marked.contains(QPoint(stick.left() + 4, stick.top() - 9)),
+        // The stick's foot is on the grid line, which closes the ring below; the legend right under
+        // it keeps every pixel.
+        QVERIFY2(marked.contains(stick.adjusted(-1, 0, 1, -1))
+                     && marked.contains(QPoint(stick.left() + 4, stick.top() - 9)),
                  "the marker goes around the stick and its head");
         QVERIFY(marked.width() < 24 && marked.height() < 70);
+        QVERIFY(!marked.intersects(w.control(Control::Lbllong, 0)->geometry()));
         clickNowhere(w);
         QCOMPARE(w.grab(), board);
 
