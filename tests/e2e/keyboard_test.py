@@ -6,7 +6,9 @@ The game runs with a scripted chance (scripted_strawlot): the first draw is an X
 a SHORT one, and every value after that is 0.5, so that the winning sticks are 2, 7, 10, 13 and 15,
 no roll turns a stick SHORT or XL, and the bonus picks draw 16 000 points and a normal bonus.
 
-The bus is at-spi2-core's, started by the test inside a private session bus. Without it, its Python
+The bus is at-spi2-core's, started by the test inside a private session bus, and the test listens to
+every key on it as a screen reader does: the game gets each key only once the bus has passed it on,
+sometimes after the keys that followed it have done their work. Without it, its Python
 bindings, Xvfb or xdotool the test is skipped, or fails where CI is set. With --gnome the session is
 a GNOME desktop's (XDG_CURRENT_DESKTOP=GNOME, XDG_SESSION_TYPE=x11), in which Qt loads its GTK
 platform theme: without that theme in the plugin folder given, the test is skipped likewise.
@@ -119,6 +121,14 @@ class Bus:
         self.focus_events = []
         self.listener = Atspi.EventListener.new(self._heard)
         self.listener.register("object:state-changed:focused")
+        # Every key with any of Shift, Lock, Control, Alt and Num Lock, pressed and released, and
+        # each passed on unconsumed: as Orca listens.
+        self.keys = Atspi.DeviceListener.new(lambda event: False)
+        kinds = (1 << Atspi.EventType.KEY_PRESSED_EVENT) | (1 << Atspi.EventType.KEY_RELEASED_EVENT)
+        for modifiers in range(32):
+            Atspi.register_keystroke_listener(self.keys, None, modifiers, kinds,
+                                              Atspi.KeyListenerSyncType.SYNCHRONOUS
+                                              | Atspi.KeyListenerSyncType.CANCONSUME)
         self.pump(1.0)  # the registry passes the new listener on to every application
 
     def __exit__(self, *exc):
@@ -300,12 +310,12 @@ def acknowledge(player, rnd, stick, key="space"):
     return to
 
 
-def play_on(player, rnd, stick, moves=()):
+def play_on(player, rnd, stick, moves=None):
     """Draws and acknowledges with Space until the bonus round; `moves` maps a stick the focus
-    lands on to the arrow key that first takes it to another stick."""
+    lands on to the keys pressed there the first time, each with the stick it takes the focus to."""
+    moves = dict(moves or {})
     while stick is not None:
-        if stick in moves:
-            key, to = moves[stick]
+        for key, to in moves.pop(stick, ()):
             player.press(key, stick_name(to, rnd.left[group_of(to)]))
             stick = to
         g = group_of(stick)
@@ -315,6 +325,22 @@ def play_on(player, rnd, stick, moves=()):
         else:
             draw(player, rnd, stick, "space", MIDDLE_TEXT, "MIDDLE")
         stick = acknowledge(player, rnd, stick)
+
+
+def browse_menu(player, opener, sound="Sounds on"):
+    """Opens File by `opener` and goes down and up it with the arrows: the focus lands on each item
+    in turn, heard by its name."""
+    items = ("Start", sound, "Quit")
+    player.press(opener, "Start", role="MENU_ITEM")
+    for key, item in (("Down", 1), ("Down", 2), ("Up", 1), ("Up", 0)):
+        player.press(key, items[item], role="MENU_ITEM", what=f"the menu item {items[item]!r} after {opener}, {key}")
+
+
+def leave_menu(player):
+    # Each key that closes the menu is let finish before the next: a menu still closing takes the
+    # keys that follow.
+    player.game.key("Escape")
+    player.game.wait_menu_closed(WAIT)
 
 
 def bonus_round(player, first, first_name, first_prize, verdict, total):
@@ -380,17 +406,22 @@ def main():
             player.wait_marked(stick, 0 if stick else 1)
         player.press_in_place("Left", stick_name(0, 10))
 
-        step("Space draws an XL stick, Return acknowledges it, Space draws a SHORT one")
+        step("Space draws an XL stick; F10 opens File, one Escape leaves it and Space acknowledges the draw")
         rnd.points = 50
         draw(player, rnd, 0, "space", "XL STICK (+50 POINTS)", "XL")
-        acknowledge(player, rnd, 0, "Return")
+        browse_menu(player, "F10")
+        leave_menu(player)
+        acknowledge(player, rnd, 0)
         player.press("Right", stick_name(1, rnd.left[0]))
+        step("Return draws a SHORT stick; Alt+F opens File, one Escape leaves it and Space acknowledges")
         rnd.points = 49
-        draw(player, rnd, 1, "space", "SHORT STICK (-1 POINT)", "SHORT")
+        draw(player, rnd, 1, "Return", "SHORT STICK (-1 POINT)", "SHORT")
+        browse_menu(player, "alt+f")
+        leave_menu(player)
         stick = acknowledge(player, rnd, 1)
 
-        step("game 1: Space alone plays the rest of the round, group after group")
-        play_on(player, rnd, stick)
+        step("game 1: Space alone plays the rest of the round, group after group; the keys pass a spent group by")
+        play_on(player, rnd, stick, moves={5: [("Right", 6), ("Home", 5), ("shift+Tab", 15), ("Tab", 5)]})
         step("game 1: the bonus value, then the kind and the verdict")
         bonus_round(player, 0, "16 000 pts drawn, bonus stick 1 of 4", "16 000 pts", "Game over!", 16000)
         final = rnd.points + 16000
@@ -406,7 +437,7 @@ def main():
         player.press("F1", stick_name(0, 10))
         player.press("Right", stick_name(1, 10))
         player.press("Right", stick_name(2, 10))
-        play_on(player, rnd, 2, moves={14: ("Right", 15)})
+        play_on(player, rnd, 2, moves={14: [("End", 15), ("Home", 14), ("Tab", 15), ("Tab", 14), ("shift+Tab", 15)]})
         player.press("End", "Bonus stick 4 of 4")
         bonus_round(player, 13, "Normal bonus drawn, bonus stick 1 of 10", "Normal bonus",
                     "You get to the next round!", 16000)
@@ -427,23 +458,24 @@ def main():
         game.key("space")
         game.wait_for(lambda s: title_problems(s, expected_title), "title screen after the second game", WAIT)
 
-        step("the menu by its keys: F10 and Alt+F open File, and each item reads by name")
-        # Each key that closes the menu is let finish before the next opens it: under load the
-        # accessibility bridge holds keys back, and a menu still closing takes the next ones.
-        player.press("F10", "Start", role="MENU_ITEM")
-        player.press("Down", "Sounds on", role="MENU_ITEM")
-        game.key("Escape")
-        game.wait_menu_closed(WAIT)
+        step("the menu by its keys on the title screen: Alt+F and F10 open File, and each item reads by name")
+        browse_menu(player, "alt+f")
+        leave_menu(player)
+        browse_menu(player, "F10")
+        leave_menu(player)
         player.press("alt+f", "Start", role="MENU_ITEM")
         player.press("Down", "Sounds on", role="MENU_ITEM")
         game.key("Return")
         game.wait_menu_closed(WAIT)
-        player.press("F10", "Start", role="MENU_ITEM")
-        player.press("Down", "Sounds off", role="MENU_ITEM")
-        game.key("Escape")
-        game.wait_menu_closed(WAIT)
+        browse_menu(player, "F10", sound="Sounds off")
+        leave_menu(player)
         if "File" not in bus.showing("MENU_ITEM"):
             raise Fault("the menu bar's title does not read File")
+        # Nothing on the title screen takes Space; the menu bar does not either.
+        game.key("space")
+        bus.pump(0.5)
+        if game._popup() is not None:
+            raise Fault("Space after the menu opened the File menu again")
         game.wait_for(lambda s: title_problems(s, expected_title), "title screen after the menu", WAIT)
     print("PASSED")
 

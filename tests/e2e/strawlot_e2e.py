@@ -435,6 +435,11 @@ class Strawlot:
         self.xvfb = self.app = None
         self.tmp = tempfile.mkdtemp(prefix="strawlot-e2e-")
         self.last = None
+        # With STRAWLOT_E2E_SCREENS set to a folder, every screen a wait accepts is kept there in
+        # turn, <name>-001.png and on, so that two builds' games can be compared screen by screen
+        # (compare_screens.py).
+        self.screens = os.environ.get("STRAWLOT_E2E_SCREENS")
+        self.screens_kept = 0
 
     # -- start and stop
 
@@ -570,6 +575,9 @@ class Strawlot:
             s = self.grab()
             found = problems(s)
             if not found:
+                if self.screens:
+                    self.screens_kept += 1
+                    s.save(os.path.join(self.screens, f"{self.name}-{self.screens_kept:03}.png"))
                 return s
             if time.monotonic() > deadline:
                 raise Fault(f"no {what} within {timeout} s:\n  " + "\n  ".join(found[:8]))

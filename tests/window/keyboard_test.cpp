@@ -3,12 +3,14 @@
 #include "WindowFixture.h"
 
 #include "access/Keyboard.h"
+#include "window/Style.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QFocusFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace strawlot;
@@ -22,19 +24,14 @@ struct ControlRef {
     bool operator==(const ControlRef &) const = default;
 };
 
-const Control drawnSticks[] = {Control::Picvedettylyhyt, Control::Picvedettykeski, Control::Picvedettypitka,
-                               Control::Picvedettyxl};
-const Control pressable[] = {Control::Pictikku,        Control::Picbtikku,       Control::Picvedettylyhyt,
-                             Control::Picvedettykeski, Control::Picvedettypitka, Control::Picvedettyxl,
-                             Control::Cmdjatko,        Control::Cmdfinal};
-
 // The control the window's focus is on, or {mnusound, -1} for none of the game's.
 ControlRef focus(const RealWindow &w)
 {
-    for (Control c : pressable)
-        for (int i = 0; i < controlCount(c); ++i)
-            if (w->focusWidget() == w.control(c, i))
-                return {c, i};
+    for (const ControlRow &row : controlTable())
+        if (takesClicks(row.kind))
+            for (int i = 0; i < controlCount(row.id); ++i)
+                if (w->focusWidget() == w.control(row.id, i))
+                    return {row.id, i};
     return {Control::mnusound, -1};
 }
 
@@ -107,6 +104,8 @@ QRect difference(const QImage &a, const QImage &b)
 class KeyboardTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QApplication::setStyle(new ui::GameStyle); } // the menu keys are the style's
+
     // One window is played with keys alone, the other with clicks on the control the first has
     // focused; after every step the two must be the same game, the same sounds and, once a click
     // on nothing hides the marker, the same pixels.
@@ -203,6 +202,13 @@ private slots:
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 5}));
         QTest::keyClick(w.w, Qt::Key_F3);
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 5}));
+        // The spent group's sticks still take a click, but the keys pass them by.
+        const std::pair<QKeyCombination, int> skipping[] = {
+            {Qt::Key_Right, 6}, {Qt::Key_Home, 5}, {Qt::Key_Left, 5}, {Qt::SHIFT | Qt::Key_Backtab, 15}, {Qt::Key_Tab, 5}};
+        for (auto [k, want] : skipping) {
+            key(w, k.key(), k.keyboardModifiers());
+            QCOMPARE(focus(w), (ControlRef{Control::Pictikku, want}));
+        }
 
         // The rest of the round by keys; the fiftieth acknowledgement opens the bonus round.
         while (!w.control(Control::Picbtikku, 0)->isVisible())
@@ -290,16 +296,19 @@ private slots:
         QTRY_VERIFY(QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        QTest::keyClick(w->focusWidget(), Qt::Key_Escape); // and out of the menu bar
         QCOMPARE(focus(w), (ControlRef{Control::Pictikku, 0}));
         QCOMPARE(w.grab(), board);
 
         key(w, Qt::Key_Right);
         const QRect marked = difference(board, w.grab());
         const QRect stick = w.control(Control::Pictikku, 1)->geometry();
-        QVERIFY2(marked.contains(stick) && marked.contains(QPoint(stick.left() + 4, stick.top() - 9)),
+        // The stick's foot is on the grid line, which closes the ring below; the legend right under
+        // it keeps every pixel.
+        QVERIFY2(marked.contains(stick.adjusted(-1, 0, 1, -1))
+                     && marked.contains(QPoint(stick.left() + 4, stick.top() - 9)),
                  "the marker goes around the stick and its head");
         QVERIFY(marked.width() < 24 && marked.height() < 70);
+        QVERIFY(!marked.intersects(w.control(Control::Lbllong, 0)->geometry()));
         clickNowhere(w);
         QCOMPARE(w.grab(), board);
 
@@ -308,6 +317,41 @@ private slots:
         const QImage result = w.grab();
         w->focusWidget()->clearFocus();
         QCOMPARE(w.grab(), result);
+    }
+
+    // One Escape closes the File menu and the keys are the board's again, whichever key opened it:
+    // the next Space presses the drawn stick. A late Alt, as a screen reader that sees every key
+    // first passes on the Alt of Alt+F once F has opened the menu, leaves the menu open.
+    void oneEscapeClosesTheMenuAndTheNextKeyActsOnTheBoard()
+    {
+        const std::pair<const char *, QKeyCombination> openers[] = {{"F10", Qt::Key_F10},
+                                                                    {"Alt+F", Qt::ALT | Qt::Key_F}};
+        for (auto [what, opener] : openers) {
+            RealWindow w;
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.w));
+            w->startAction()->trigger();
+            key(w, Qt::Key_Space);
+            const ControlRef drawn = shownDrawnStick(w);
+            QCOMPARE(focus(w), drawn);
+
+            key(w, opener.key(), opener.keyboardModifiers());
+            QTRY_VERIFY2(QApplication::activePopupWidget(), what);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QTest::keyPress(menu, Qt::Key_Alt);
+            QTest::keyRelease(menu, Qt::Key_Alt, Qt::AltModifier);
+            QVERIFY2(menu->isVisible(), what);
+            QTest::keyClick(menu, Qt::Key_Down);
+            QCOMPARE(menu->activeAction(), w->action(Control::mnusound));
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QVERIFY2(focus(w) == drawn, what);
+
+            key(w, Qt::Key_Space);
+            QVERIFY2(!QApplication::activePopupWidget(), what);
+            QVERIFY2(focus(w) == (ControlRef{Control::Pictikku, 0}), what);
+            QCOMPARE(w.rules.state().drawsLeft[0], 9);
+        }
     }
 
     void theNamesSayWhatTheWindowShows()

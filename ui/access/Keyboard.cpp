@@ -23,17 +23,19 @@
 namespace strawlot::ui {
 
 // A QFocusFrame, so that assistive technology passes it by, placed and painted here: a ring
-// around the control and, for a stick, its head.
+// around the control and, for a stick, its head, left open where it would cross `clear`.
 class FocusMarker : public QFocusFrame {
 public:
     using QFocusFrame::QFocusFrame;
 
-    void surround(QRect area)
+    void surround(QRect area, const QRegion &clear)
     {
         const QRect ring = area.adjusted(-gap - width, -gap - width, gap + width, gap + width);
         setGeometry(ring);
         const QRect inside(0, 0, ring.width(), ring.height());
-        setMask(QRegion(inside).subtracted(QRegion(inside.adjusted(width, width, -width, -width))));
+        setMask(QRegion(inside)
+                    .subtracted(QRegion(inside.adjusted(width, width, -width, -width)))
+                    .subtracted(clear.translated(-ring.topLeft())));
         raise();
         show();
     }
@@ -48,11 +50,11 @@ private:
 
 namespace {
 
-// What the marker goes around: the control and, for a stick, the head drawn beside it on the
-// surface, above an upright stick and left of a lying one (board/Heads).
-QRect markedArea(const QWidget *w, Kind kind)
+// What the marker goes around: the control at `place` and, for a stick, the head drawn beside it
+// on the surface, above an upright stick and left of a lying one (board/Heads).
+QRect markedArea(QRect place, Kind kind)
 {
-    QRect area = w->geometry();
+    QRect area = place;
     if (kind == Kind::Stick) {
         const bool upright = area.height() > area.width();
         const QPoint head = upright ? QPoint(area.left() + 4, area.top() - 4) : QPoint(area.left() - 4, area.top() + 4);
@@ -112,7 +114,9 @@ Keyboard::~Keyboard() = default;
 
 QWidget *Keyboard::marker() const { return frame && frame->isVisible() ? frame : nullptr; }
 
-std::vector<Keyboard::Target> Keyboard::reachable() const
+QRect Keyboard::placeOf(const Target &t) { return tableRect(t.id, t.index); }
+
+std::vector<Keyboard::Target> Keyboard::clickable() const
 {
     std::vector<Target> order;
     const Screen &screen = game.screen();
@@ -121,9 +125,16 @@ std::vector<Keyboard::Target> Keyboard::reachable() const
             order.push_back(t);
     // In reading order: by the top, then the left of each control's place on the board.
     std::stable_sort(order.begin(), order.end(), [](const Target &a, const Target &b) {
-        const Area &pa = rowOf(a.id).areas[static_cast<size_t>(a.index)], &pb = rowOf(b.id).areas[static_cast<size_t>(b.index)];
-        return pa.top != pb.top ? pa.top < pb.top : pa.left < pb.left;
+        const QRect ra = placeOf(a), rb = placeOf(b);
+        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
     });
+    return order;
+}
+
+std::vector<Keyboard::Target> Keyboard::reachable() const
+{
+    std::vector<Target> order = clickable();
+    std::erase_if(order, [this](const Target &t) { return !drawable(t); });
     return order;
 }
 
@@ -175,21 +186,25 @@ void Keyboard::afterStart()
 {
     announceChangedNames(window);
     lastDrawn = -1;
-    focus(firstDrawable(reachable()));
+    focus(firstDrawable(clickable()));
 }
 
 void Keyboard::afterPress(const Target &pressed)
 {
     announceChangedNames(window);
-    const std::vector<Target> order = reachable();
+    const std::vector<Target> order = clickable();
     const bool stillThere = std::any_of(order.begin(), order.end(),
                                         [&](const Target &t) { return t.widget == pressed.widget; });
     if (stillThere) {
         // A stick of a spent group refuses the click and nothing changes; neither does the focus,
         // which the refusal took away for a moment by disabling the board.
-        const bool keep = given && std::any_of(order.begin(), order.end(),
+        const std::vector<Target> chain = reachable();
+        const bool keep = given && std::any_of(chain.begin(), chain.end(),
                                                [this](const Target &t) { return t.widget == given; });
-        focus(keep ? given.data() : pressed.widget);
+        if (keep)
+            focus(given);
+        else
+            focus(pressed.id == Control::Pictikku ? nearestDrawable(order, pressed.index) : pressed.widget);
         return;
     }
     if (pressed.id == Control::Pictikku)
@@ -301,14 +316,23 @@ void Keyboard::setMarking(bool on)
 void Keyboard::placeMarker()
 {
     const Target *t = focused();
-    if (!marking || !t || !t->widget->isVisible()) {
+    if (!marking || !t || !game.screen().visible(t->id, t->index)) {
         if (frame)
             frame->hide();
         return;
     }
     if (!frame)
         frame = new FocusMarker(t->widget->parentWidget());
-    frame->surround(markedArea(t->widget, t->kind));
+    // The ring stays off the labels that show, whose text may run right under a stick's foot (the
+    // legend under the board's sticks begins on the row after it): there it is left open, and
+    // the stick stands on the grid line.
+    QRegion labels;
+    for (const ControlRow &row : controlTable())
+        if (row.kind == Kind::Label)
+            for (int i = 0; i < static_cast<int>(row.areas.size()); ++i)
+                if (game.screen().visible(row.id, i))
+                    labels += tableRect(row.id, i);
+    frame->surround(markedArea(placeOf(*t), t->kind), labels);
 }
 
 } // namespace strawlot::ui

@@ -51,6 +51,12 @@ private:
         QWidget *widget;
     };
 
+    // Where a control lies, for the reading order: its place in the control table.
+    static QRect placeOf(const Target &t);
+    // What a click could reach now, visible and enabled, in reading order.
+    std::vector<Target> clickable() const;
+    // The focus chain: of those, what a click could act on; a spent group's sticks take the click
+    // but change nothing.
     std::vector<Target> reachable() const;
     bool drawable(const Target &t) const;
     const Target *focused() const;

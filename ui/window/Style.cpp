@@ -65,6 +65,12 @@ int GameStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidg
 {
     if (hint == SH_UnderlineShortcut && qobject_cast<const QMenuBar *>(widget))
         return 0;
+    // Alt does not take the keys to the menu bar. With it, the bar keeps them once its menu closes
+    // (Escape hands them back to the bar, which Fusion draws as if nothing had them), so that the
+    // next Space opens the menu again; and an open menu closes at an Alt press, as it does when a
+    // screen reader, having the keys shown to it first, passes Alt+F's own Alt on after F opened it.
+    if (hint == SH_MenuBar_AltKeyNavigation)
+        return 0;
     return QProxyStyle::styleHint(hint, option, widget, data);
 }
 
