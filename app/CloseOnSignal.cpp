@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <cstdint>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -36,12 +37,20 @@ void onSignal(int)
 
 void catchSignals()
 {
+    // Both handlers at once: a signal that comes between the two settings is held until both are
+    // set, rather than taking the default action because its own handler was not set yet.
+    sigset_t both, before;
+    sigemptyset(&both);
+    sigaddset(&both, SIGTERM);
+    sigaddset(&both, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &both, &before);
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 CloseOnSignal::CloseOnSignal(QWidget *window) : fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
