@@ -270,9 +270,11 @@ void Beeper::sendRun()
 void Beeper::report(void *listener, unsigned number, int event)
 {
     // On the module's thread: the answer waits in the event queue, and goes with the Beeper.
-    auto *beeper = static_cast<Beeper *>(listener);
-    QMetaObject::invokeMethod(beeper, [beeper, number, event] { beeper->runEnded(number, event); },
-                              Qt::QueuedConnection);
+    // Queued by name, so that Qt copies the two numbers into the event itself: a queued lambda
+    // would be written here and read on the game's thread with nothing between them that a
+    // ThreadSanitizer build can see (the event queue's lock is Qt's own).
+    QMetaObject::invokeMethod(static_cast<Beeper *>(listener), "runEnded", Qt::QueuedConnection,
+                              Q_ARG(unsigned, number), Q_ARG(int, event));
 }
 
 void Beeper::runEnded(unsigned number, int event)

@@ -78,7 +78,8 @@ private:
     void load();
     void loaded();
     void sendRun();
-    void runEnded(unsigned number, int event);
+    // Called through the event queue, by name: see report().
+    Q_INVOKABLE void runEnded(unsigned number, int event);
     void startBell(int beeps);
     void ringNextBell();
     enum class Handover { None, ToNextRun };
