@@ -95,4 +95,16 @@ private:
     Screen screen;
 };
 
+// A window whose controls are nowhere but in the rules' record: it sets none of them. The odds
+// tool's headless window and the rules tests' fake are such windows.
+class UnseenWindow : public Window {
+public:
+    void setVisible(Control, int, bool) override {}
+    void setEnabled(Control, int, bool) override {}
+    void setCaption(Control, int, std::string_view) override {}
+    void setTextColour(Control, int, Colour) override {}
+    void setBackColour(Control, int, Colour) override {}
+    void setTop(Control, int, int) override {}
+};
+
 } // namespace strawlot

@@ -19,7 +19,7 @@ namespace strawlot::test {
 // The window under the rules' record: it keeps what the record does not (the order of the drawing
 // operations, the sounds, the chance handed out, the timer, quitting). What the screen shows is
 // the rules' own record, Game::screen().
-class FakeWindow : public Window {
+class FakeWindow : public UnseenWindow {
 public:
     bool timerOn = false;
     int quits = 0;
@@ -38,12 +38,6 @@ public:
     std::optional<Screen> screenAtBeep; // the screen as it stood when the last run was asked for
 
     // ---- Window ----
-    void setVisible(Control, int, bool) override {}
-    void setEnabled(Control, int, bool) override {}
-    void setCaption(Control, int, std::string_view) override {}
-    void setTextColour(Control, int, Colour) override {}
-    void setBackColour(Control, int, Colour) override {}
-    void setTop(Control, int, int) override {}
     void setFormBackColour(Colour) override { log.push_back("formBack"); }
     void paintMainHeads(Colour col) override
     {

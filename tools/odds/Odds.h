@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Game.h"
+#include "Screen.h"
 #include "Window.h"
 
 #include <array>
@@ -35,16 +36,10 @@ private:
 
 // The window the simulator plays on. It draws nothing and sounds nothing; it only hands the game
 // its chance. What a player looks at before a click is the rules' own record of the screen.
-class HeadlessWindow final : public Window {
+class HeadlessWindow final : public UnseenWindow {
 public:
     explicit HeadlessWindow(Chance &chance) : chance(chance) {}
 
-    void setVisible(Control, int, bool) override {}
-    void setEnabled(Control, int, bool) override {}
-    void setCaption(Control, int, std::string_view) override {}
-    void setTextColour(Control, int, Colour) override {}
-    void setBackColour(Control, int, Colour) override {}
-    void setTop(Control, int, int) override {}
     void setFormBackColour(Colour) override {}
     void paintMainHeads(Colour) override {}
     void eraseMainHead(int) override {}
