@@ -15,7 +15,6 @@ namespace {
 
 inline constexpr int groups = static_cast<int>(std::size(groupSize));
 inline constexpr int drawsPerRound = groups * drawsPerGroup;
-inline constexpr int firstHalfSticks = 10; // bonus sticks 0 to 9 draw the value, 10 to 13 the kind
 
 // splitmix64's finaliser: spreads a seed and a block number over every bit of the generator's seed.
 std::uint64_t mix(std::uint64_t x)
@@ -131,8 +130,8 @@ Round Player::playRound()
 
     // Either half may be picked first; the stick within a half is the player's whim.
     const bool valueFirst = choices.next() < 0.5;
-    const int valueStick = choose(choices, firstHalfSticks);
-    const int kindStick = firstHalfSticks + choose(choices, controlCount(Control::Picbtikku) - firstHalfSticks);
+    const int valueStick = choose(choices, valueSticks);
+    const int kindStick = valueSticks + choose(choices, kindSticks);
     click(Control::Picbtikku, valueFirst ? valueStick : kindStick);
     click(Control::Picbtikku, valueFirst ? kindStick : valueStick);
     if (!game.screen().clickable(Control::Cmdjatko))
